@@ -50,16 +50,11 @@ using ui::kNotification;
 using ui::kConfirmation;
 /// How the administration's and the order's date travel: "12/12/2026 08:30:00 AM".
 const QString kMomentFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-/// The first words of the refusal of a quantity beyond what is left; the
-/// save's own check of the line refuses in them too.
+/// The first words of the refusal of a quantity beyond what is left.
 const QString kInvalidQuantity = QStringLiteral("You have entered an invalid quantity.");
 /// What the check of the doses left lets pass of the sums the server adds
 /// in floating point (a part of a dose worked out to many decimals).
 constexpr double kDoseSlack = 1e-9;
-/// The refusal of the unused quantity's own check inside its save; the
-/// nurse is told in the words of the check before it, with what may be
-/// unused now.
-const QString kUnusedBeyond = QStringLiteral("Invalid quantity entered.");
 
 /// A grid column: its header and width in twips (0 hides it).
 struct GridColumn
@@ -336,6 +331,19 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     // their own questions.
     m_work.follow({.reread = [this] { LoadSequence(ListRead::AsStored); },
                    .controls = {cmdOption[0], cmdUpdate, cmdUpdateUnusedMeds}});
+    // A dose and an unused quantity rely on what is left of the line as it
+    // stands inside their save: another nurse may have given a dose since
+    // the line was chosen.
+    m_work.relyOn(m_administer, [this] {
+        return QList<db::Relied>{db::Relied::limit(chosenLine(), [this, quantity = m_saving](const db::Recordset &now) {
+            return beyondWhatIsLeft(now, quantity, false);
+        })};
+    });
+    m_work.relyOn(m_updateUnused, [this] {
+        return QList<db::Relied>{db::Relied::limit(chosenLine(), [this, quantity = m_saving](const db::Recordset &now) {
+            return beyondWhatIsLeft(now, quantity, true);
+        })};
+    });
     ui::connect(cmdPrintMedsSheet, &QPushButton::clicked, this, &frmAdministeredMeds::cmdPrintMedsSheet_Click);
     ui::connect(cmdSheetPerShift, &QPushButton::clicked, this, &frmAdministeredMeds::cmdSheetPerShift_Click);
     // What the nurse typed and has not recorded or updated is asked about
@@ -576,14 +584,31 @@ void frmAdministeredMeds::mshFlexList_Click()
     txtRemarks->clear();
 }
 
-db::HeldRows frmAdministeredMeds::doseLine(double quantity) const
+db::HeldRows frmAdministeredMeds::chosenLine() const
 {
     return db::HeldRows{.subject = QStringLiteral("What is left of ") + m_drugName,
                         .table = QStringLiteral("STATION..tbNursePatientMedicines"),
                         .columns = {QStringLiteral("Quantity"), QStringLiteral("QtyFromPatient"), QStringLiteral("Administered")},
-                        .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RequestNum = ? AND isnull(Quantity, 0) - "
-                                                "isnull(QtyFromPatient, 0) - isnull(Administered, 0) >= ?"),
-                        .values = {m_idNum, m_code, m_requestNum, quantity - kDoseSlack}};
+                        .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RequestNum = ?"),
+                        .values = {m_idNum, m_code, m_requestNum}};
+}
+
+std::optional<QString> frmAdministeredMeds::beyondWhatIsLeft(const db::Recordset &now, double quantity, bool unused) const
+{
+    if (now.eof())
+        return QStringLiteral("%1 is no longer on the patient's list of medicines.").arg(m_drugName);
+    const double posted = now.field(QStringLiteral("Quantity")).toDouble();
+    const double fromPatient = now.field(QStringLiteral("QtyFromPatient")).toDouble();
+    const double given = now.field(QStringLiteral("Administered")).toDouble();
+    // An unused quantity is measured against what was posted and not given,
+    // whatever the patient brought; a dose against what is left to give.
+    const double left = unused ? posted - given : posted - fromPatient - given;
+    if (quantity <= left + kDoseSlack)
+        return std::nullopt;
+    const QString since = changedMeanwhileWords(posted - fromPatient, given);
+    const QString most = lookups::numberText(std::max(0.0, left));
+    return unused ? since + QStringLiteral(" The unused quantity should now be <=%1.").arg(most)
+                  : since + QStringLiteral(" %1 left to give now.").arg(most);
 }
 
 void frmAdministeredMeds::holdCorrections(const db::HeldRows &corrections, const db::Recordset &stored)
@@ -767,7 +792,6 @@ void frmAdministeredMeds::Save()
     // once this dose is in.
     db::Connection &connection = db::shared();
     db::Batch give(connection);
-    give.refuseUnlessFound(doseLine(quantity).question(), kInvalidQuantity);
     give.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
               {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(given, kMomentFormat), nurse, nurse,
                m_transRequestNum, txtRemarks->toPlainText()});
@@ -782,23 +806,12 @@ void frmAdministeredMeds::Save()
                  {part.IdNum, part.DrugID, part.DrugName, part.Unit, part.PostedAmount, part.CurrentAmount,
                   part.AmountAdministered, nurse, m_idNum, m_code, m_requestNum});
     }
-    const bool beyondLeft = m_administer.run(connection, give).refusal.has_value();
-    if (beyondLeft) {
-        // Nothing was recorded: the line as it now stands, what another
-        // nurse did since she chose it and what is left of it now; her
-        // quantity and remarks stay to be mended.
-        ReadChosenLineAgain();
-        ui::MsgBox(changedMeanwhileWords(number(lblMed[6]->text()), number(lblMed[7]->text())) + QStringLiteral(" %1 left to give now; your administration was not recorded.")
-                                                 .arg(lookups::numberText(std::max(0.0, RemainingQuantity()))),
-                   ui::vbInformation, kNotification);
-        m_sawAvailable = number(lblMed[6]->text());
-        m_sawGiven = number(lblMed[7]->text());
-        if (txtQuantity->isEnabled()) {
-            txtQuantity->setFocus();
-            ui::offerText(*txtQuantity);
-        }
-        return;
-    }
+    // What is left of the line is asked at the head of the save (relyOn):
+    // beyond it, nothing is recorded, she is told what another nurse did
+    // since she chose the line and what is left now, and her quantity and
+    // remarks stay to be mended.
+    m_saving = quantity;
+    m_administer.run(connection, give);
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
 }
 
@@ -836,28 +849,6 @@ QString frmAdministeredMeds::changedMeanwhileWords(double available, double give
     if (what.isEmpty())
         what << QStringLiteral("another nurse changed it");
     return QStringLiteral("Since you chose %1, %2.").arg(drug, what.join(QStringLiteral(" and ")));
-}
-
-void frmAdministeredMeds::ReadChosenLineAgain()
-{
-    // The list as stored, her line kept chosen; the entry keeps what she
-    // typed.
-    if (!reported([this] { LoadMedicineList(ListRead::AsStored); }))
-        return;
-    ui::FlexGrid &grid = *mshFlexList;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        const auto cell = [&](int col) { return cellOf(grid, row, col); };
-        if (cell(ListCode) != m_code || cell(ListRequestNum) != m_requestNum)
-            continue;
-        ShowQuantitiesOf(row);
-        grid.setRow(row);
-        markCurrentRow(grid);
-        m_listRow = row;
-        return;
-    }
-    // Her line is gone from the list: nothing is left to give of it.
-    lblMed[6]->setText(QStringLiteral(" 0"));
-    lblMed[7]->setText(QStringLiteral(" 0"));
 }
 
 void frmAdministeredMeds::chkOrder_Click()
@@ -988,32 +979,15 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
     // since. It is asked again in the write's own trip, under the line's
     // lock held to the end of the save.
     db::Batch save(db::shared());
-    const db::HeldRows left{.subject = QStringLiteral("What may be unused of ") + cellOf(grid, row, ListDescription),
-                            .table = QStringLiteral("STATION..tbNursePatientMedicines"),
-                            .columns = {QStringLiteral("Quantity"), QStringLiteral("Administered")},
-                            .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RequestNum = ? AND "
-                                                    "isnull(Quantity, 0) - isnull(Administered, 0) >= ?"),
-                            .values = {Patient.IdNum.trimmed(), cellOf(grid, row, ListCode),
-                                       cellOf(grid, row, ListRequestNum), unused - kDoseSlack}};
-    save.refuseUnlessFound(left.question(), kUnusedBeyond);
     save.add(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
                             "WHERE SequenceNumber = ? and RefNum = ?;"),
              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
-    if (m_updateUnused.run(db::shared(), save).refusal) {
-        // Nothing was saved: the line as stored now, what another nurse did
-        // since and what may be unused of it now; her quantity stays.
-        ReadChosenLineAgain();
-        const int now = mshFlexList->chosenRow() > 0 ? mshFlexList->chosenRow() : row;
-        const double most = number(cellOf(grid, now, ListQty)) - number(cellOf(grid, now, ListAdministered));
-        ui::MsgBox(changedMeanwhileWords(number(lblMed[6]->text()), number(lblMed[7]->text()))
-                       + QStringLiteral(" The unused quantity should now be <=%1; it was not saved.")
-                             .arg(lookups::numberText(std::max(0.0, most))),
-                   ui::vbInformation, kNotification);
-        m_sawAvailable = number(lblMed[6]->text());
-        m_sawGiven = number(lblMed[7]->text());
-        txtUnused->setFocus();
-        return;
-    }
+    // What may be unused of the line is asked at the head of the save
+    // (relyOn): another nurse may have given a dose since the list was
+    // read. Beyond it nothing is saved, she is told what changed, and her
+    // quantity stays.
+    m_saving = unused;
+    m_updateUnused.run(db::shared(), save);
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
 }
 

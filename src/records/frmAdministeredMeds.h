@@ -139,9 +139,6 @@ private:
     /// Tells that the quantity typed is beyond what is left of the line,
     /// and puts the nurse back on it.
     void TellInvalidQuantity();
-    /// Reads the list again as stored, keeping her line chosen, and shows
-    /// what is posted and given of it now; the entry stays as typed.
-    void ReadChosenLineAgain();
     /// Shows what is posted (less what the patient brought) and given of
     /// the list's row in the panel.
     void ShowQuantitiesOf(int row);
@@ -167,9 +164,14 @@ private:
     /// The line's order date and quantity from the patient as stored: what
     /// its Update writes over, read with the line's choice.
     db::HeldRows lineCorrections(const QString &drugName) const;
-    /// The chosen line while at least `quantity` is left of it: a dose's
-    /// save relies on finding it, asked under the line's lock.
-    db::HeldRows doseLine(double quantity) const;
+    /// The chosen line's quantities: a dose's and an unused quantity's save
+    /// rely on what is left of it, asked under the line's lock.
+    db::HeldRows chosenLine() const;
+    /// The refusal of a dose (or an unused quantity) of `quantity` beyond
+    /// what the line `now` leaves; nothing when it fits.
+    std::optional<QString> beyondWhatIsLeft(const db::Recordset &now, double quantity, bool unused) const;
+    /// The quantity of the dose or unused quantity being saved.
+    double m_saving = 0;
     /// Holds the line's corrections as `stored` answered them for its
     /// Update, and shows the quantity from the patient from that answer.
     void holdCorrections(const db::HeldRows &corrections, const db::Recordset &stored);

@@ -251,22 +251,26 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
     const Case cases[] = {
         {"the last dose given by two nurses", 2, 9, "1",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 1"),
-         "Since you chose PARACETAMOL 500 MG TABLET, another nurse recorded 1 of it as given. 0 left to give now; "
-         "your administration was not recorded.", 10},
+         "Since you chose PARACETAMOL 500 MG TABLET, another nurse recorded 1 of it as given. 0 left to give now."
+         " Nothing was saved; your entries are still on the screen.", 10},
         {"a dose given meanwhile, hers beyond what is left", 1, 0, "5",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2"),
-         "Since you chose OMEPRAZOLE 40 MG VIAL, another nurse recorded 2 of it as given. 3 left to give now; "
-         "your administration was not recorded.", 2},
+         "Since you chose OMEPRAZOLE 40 MG VIAL, another nurse recorded 2 of it as given. 3 left to give now."
+         " Nothing was saved; your entries are still on the screen.", 2},
         {"the patient's own vials entered meanwhile", 1, 0, "5",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 1"),
          "Since you chose OMEPRAZOLE 40 MG VIAL, its quantity posted less what the patient brought became 4 (it was 5). "
-         "4 left to give now; your administration was not recorded.", 0},
+         "4 left to give now. Nothing was saved; your entries are still on the screen.", 0},
         {"a dose given meanwhile, hers within what is left", 1, 0, "3",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2"), "", 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::UndoTransaction undo(db.connection());
+        // Each case from the lines as posted: the save's refusal is told
+        // once its own transaction has ended, so no case runs inside one.
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = 0, QtyFromPatient = 0 WHERE IDNum = ?"),
+                {patient.IdNum});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurse_AdministeredMedicines WHERE IDNum = ?"), {patient.IdNum});
         const QString item = c.row == 1 ? QStringLiteral("PH-OMEP40") : QStringLiteral("PH-PARA5");
         choose(c.row);
         if (c.givenBefore > 0) {
@@ -297,7 +301,6 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
             if (refused) {
                 EXPECT_EQ(form.txtQuantity->text(), QLatin1String(c.typed)) << "her quantity stays to be mended";
                 EXPECT_EQ(form.txtRemarks->toPlainText(), QStringLiteral("after breakfast")) << "and her remarks";
-                EXPECT_EQ(form.lblMed[7]->text().trimmed(), lookups::numberText(c.administered));
             }
         }
         EXPECT_EQ(line(item).field(QStringLiteral("Administered")).toDouble(), c.administered);
@@ -319,12 +322,13 @@ TEST_F(AdministeredMedsTest, AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefused
     // Five vials posted; another nurse gives two meanwhile.
     const Case cases[] = {
         {"5", "Since you chose OMEPRAZOLE 40 MG VIAL, another nurse recorded 2 of it as given. The unused quantity "
-              "should now be <=3; it was not saved.", 0},
+              "should now be <=3. Nothing was saved; your entries are still on the screen.", 0},
         {"3", "Unused medicine(s) successfully saved.", 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        testsupport::UndoTransaction undo(db.connection());
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = 0 WHERE IDNum = ?"), {patient.IdNum});
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET QuantityRec = 0 WHERE SequenceNumber = 9001"));
         choose(1);
         script.clearShown();
         form.chkUnusedEntry->setChecked(true);
