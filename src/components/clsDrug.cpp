@@ -1,5 +1,6 @@
 #include "components/clsDrug.h"
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -294,21 +295,26 @@ namespace {
 
 /// The statement that writes a stock-card line of `columns` with `values`
 /// and takes its sequence number, the card's highest plus one, in the same
-/// statement. On the hospital's server the read of the highest number holds
-/// an update lock on the end of the card's range until the save's
-/// transaction ends (UPDLOCK, HOLDLOCK): a second station saving at the
-/// same moment waits for it and then reads the number this one wrote, so
-/// two stations never take the same number and neither fails on it. The
-/// stand-in lets one save write at a time, which keeps the same promise.
+/// statement. The card's highest number is read as held rows: on the
+/// hospital's server the read holds the kit's update lock on the end of the
+/// card's range until the save's transaction ends, so a second station
+/// saving at the same moment waits for it and then reads the number this
+/// one wrote: two stations never take the same number and neither fails on
+/// it. The stand-in lets one save write at a time, which keeps the same
+/// promise.
 db::Sql stockCardInsert(const QString &columns, const QVariantList &values)
 {
-    QStringList marks;
+    QStringList selected{QStringLiteral("isnull(max(SequenceNumber), 0) + 1")};
     for (qsizetype i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    return db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (SequenceNumber, %1) "
-                                  "SELECT isnull(max(SequenceNumber), 0) + 1, %2 FROM INVENTORY..tbInvStockcard WITH (UPDLOCK, HOLDLOCK)")
-                       .arg(columns, marks.join(QStringLiteral(", "))),
-                   values);
+        selected << QStringLiteral("?");
+    const db::Sql highest = db::HeldRows{.subject = QStringLiteral("The stock card's last line"),
+                                         .table = QStringLiteral("INVENTORY..tbInvStockcard"),
+                                         .columns = selected,
+                                         .where = {},
+                                         .values = values}
+                                .question();
+    return db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (SequenceNumber, %1) ").arg(columns) + highest.text(),
+                   highest.values());
 }
 
 } // namespace

@@ -10,7 +10,31 @@
 
 #include <QStringList>
 
+namespace patientText {
+
+QString measureText(const QVariant &value)
+{
+    if (value.isNull() || value.toString().trimmed().isEmpty())
+        return {};
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    return isNumber ? QString::number(number, 'g', 10) : value.toString().trimmed();
+}
+
+QString joinedName(const QString &last, const QString &first, const QString &middle)
+{
+    const QString given = QStringList{first.trimmed(), middle.trimmed()}.join(u' ').trimmed();
+    if (last.trimmed().isEmpty())
+        return given;
+    return given.isEmpty() ? last.trimmed() : last.trimmed() + QStringLiteral(", ") + given;
+}
+
+} // namespace patientText
+
 namespace {
+
+using patientText::joinedName;
+using patientText::measureText;
 constexpr ComponentMember kPatientSearchMembers[] = {
     {"InitConnection", InvokeMethod},
     {"ValidateAdmission", InvokeMethod},
@@ -43,23 +67,6 @@ QDateTime dateOrZero(const QVariant &value)
     return date.isNull() ? kZeroDate : date.toDateTime();
 }
 
-// A measure as charted: 176.0 reads "176", 69.6 "69.6"; nothing charted reads "".
-QString measureText(const QVariant &value)
-{
-    if (value.isNull() || value.toString().trimmed().isEmpty())
-        return {};
-    bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
-    return isNumber ? QString::number(number, 'g', 10) : value.toString().trimmed();
-}
-
-QString joinedName(const QString &last, const QString &first, const QString &middle)
-{
-    const QString given = QStringList{first.trimmed(), middle.trimmed()}.join(u' ').trimmed();
-    if (last.trimmed().isEmpty())
-        return given;
-    return given.isEmpty() ? last.trimmed() : last.trimmed() + QStringLiteral(", ") + given;
-}
 
 clsDoctorName doctor(const db::Recordset &row, const QString &prefix)
 {

@@ -317,6 +317,14 @@ private:
 /// The patient-search component: finds admissions, patients and rooms for the
 /// forms that need a patient or a room picked, and holds the current admission
 /// of the workspace's patient.
+namespace patientText {
+/// A measure as charted and as the header shows it: 176.0 reads "176", 69.6
+/// "69.6"; nothing charted reads "".
+QString measureText(const QVariant &value);
+/// A name as the header shows it: "Last, First Middle".
+QString joinedName(const QString &last, const QString &first, const QString &middle);
+} // namespace patientText
+
 class clsPatientSearch : public CompanionComponent
 {
 public:

@@ -215,13 +215,15 @@ void addBillingCheckList(db::Batch &writes, const QString &idNum, const std::vec
         writes.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {admission, item, userId.trimmed()});
 }
 
-db::AsRead billingCheckListAsRead(const QString &idNum)
+db::HeldRows billingCheckListRows(const QString &idNum)
 {
-    return db::AsRead(QStringLiteral("The billing checklist"),
-                      {QStringLiteral("SELECT ItemNo, UserID, TransDate FROM STATION..tbNurse_BillingCheckList "
-                                      "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                       {idNum.trimmed()}})
-        .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate"));
+    return {.subject = QStringLiteral("The billing checklist"),
+            .table = QStringLiteral("STATION..tbNurse_BillingCheckList"),
+            .columns = {QStringLiteral("ItemNo"), QStringLiteral("UserID"), QStringLiteral("TransDate")},
+            .where = QStringLiteral("IDNum = ?"),
+            .values = {idNum.trimmed()},
+            .who = QStringLiteral("UserID"),
+            .when = QStringLiteral("TransDate")};
 }
 
 } // namespace dischargeOrder

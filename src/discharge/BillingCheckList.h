@@ -93,7 +93,7 @@ void saveBillingCheckList(const QString &idNum, const std::vector<int> &items, c
 /// The same replacement as statements of the caller's batch.
 void addBillingCheckList(db::Batch &writes, const QString &idNum, const std::vector<int> &items, const QString &userId);
 /// The stored checklist as a save that writes it back reads it.
-db::AsRead billingCheckListAsRead(const QString &idNum);
+db::HeldRows billingCheckListRows(const QString &idNum);
 
 /// Tells the nurse that the order was sent and can no longer change.
 void refuseSentOrder();

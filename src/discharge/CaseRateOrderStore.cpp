@@ -179,27 +179,6 @@ void writeDiagnoses(db::Batch &writes, const CaseRateOrder &order)
     }
 }
 
-/// Whether billing has the order: sent as final or printed.
-bool processed(const QString &status)
-{
-    return status.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0 ||
-           status.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
-}
-
-/// The notice's status as stored now: read with the server's clock, in the
-/// one trip the notice's date takes before the save.
-QString readClockAndStatus(const QString &idNum)
-{
-    db::Batch reads(db::shared());
-    reads.add(modStart::ServerDateQuestion());
-    reads.add(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {idNum.trimmed()});
-    const QList<db::Recordset> answers = reads.answerEach({"server clock and discharge order", "questions",
-                                                           QStringLiteral("STATION..tbNurseDischargeNotice")});
-    modStart::ServerDate = modStart::ServerDateFrom(answers.at(0));
-    const db::Recordset &notice = answers.at(1);
-    return notice.eof() ? QString() : notice.field(QStringLiteral("RecordStatus")).toString().trimmed();
-}
-
 } // namespace caseRateOrderStore_detail
 
 QString noticeProcessedWords()
@@ -208,36 +187,41 @@ QString noticeProcessedWords()
                           "Please contact the Billing department.");
 }
 
-QList<db::AsRead> finalDiagnosesAsRead(const QString &idNum)
+QList<db::HeldRows> finalDiagnosesRows(const QString &idNum)
 {
-    return {db::AsRead(QStringLiteral("The final diagnosis list"),
-                       {QStringLiteral("SELECT DIAGNOSISID, ORDERNUMBER, PRIMARYDIAGNOSIS FROM PATIENT_DATA..TBPATIENTDIAGNOSIS "
-                                       "WITH (UPDLOCK, HOLDLOCK) WHERE IDNUM = ?"),
-                        {idNum}}),
-            db::AsRead(QStringLiteral("The final diagnosis ICD/RVS list"),
-                       {QStringLiteral("SELECT CASETYPE, RVS, ICD, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS "
-                                       "WITH (UPDLOCK, HOLDLOCK) WHERE IDNUM = ?"),
-                        {idNum}})};
+    return {{.subject = QStringLiteral("The final diagnosis list"),
+             .table = QStringLiteral("PATIENT_DATA..TBPATIENTDIAGNOSIS"),
+             .columns = {QStringLiteral("DIAGNOSISID"), QStringLiteral("ORDERNUMBER"), QStringLiteral("PRIMARYDIAGNOSIS")},
+             .where = QStringLiteral("IDNUM = ?"),
+             .values = {idNum}},
+            {.subject = QStringLiteral("The final diagnosis ICD/RVS list"),
+             .table = QStringLiteral("STATION..tbPxICDRVS"),
+             .columns = {QStringLiteral("CASETYPE"), QStringLiteral("RVS"), QStringLiteral("ICD"),
+                         QStringLiteral("ICDDescription"), QStringLiteral("RVSDescription")},
+             .where = QStringLiteral("IDNUM = ?"),
+             .values = {idNum}}};
 }
 
-db::AsRead feeListAsRead(const QString &idNum)
+db::HeldRows feeListRows(const QString &idNum)
 {
-    return db::AsRead(QStringLiteral("The discharge order's fee list"),
-                      {QStringLiteral("SELECT DoctorID, DoctorName, PF, OrderNumber, CaseType, RoleID FROM STATION..tbNurseProfFees "
-                                      "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                       {idNum}});
+    return {.subject = QStringLiteral("The discharge order's fee list"),
+            .table = QStringLiteral("STATION..tbNurseProfFees"),
+            .columns = {QStringLiteral("DoctorID"), QStringLiteral("DoctorName"), QStringLiteral("PF"),
+                        QStringLiteral("OrderNumber"), QStringLiteral("CaseType"), QStringLiteral("RoleID")},
+            .where = QStringLiteral("IDNum = ?"),
+            .values = {idNum}};
 }
 
-QList<db::AsRead> caseRateOrderAsRead(const QString &idNum, bool diagnoses, bool checkList)
+QList<db::HeldRows> caseRateOrderRows(const QString &idNum, bool diagnoses, bool checkList)
 {
-    QList<db::AsRead> reads;
-    reads << noticeAsRead(idNum);
-    reads << feeListAsRead(idNum);
+    QList<db::HeldRows> rows;
+    rows << noticeRows(idNum);
+    rows << feeListRows(idNum);
     if (diagnoses)
-        reads << finalDiagnosesAsRead(idNum);
+        rows << finalDiagnosesRows(idNum);
     if (checkList)
-        reads << billingCheckListAsRead(idNum);
-    return reads;
+        rows << billingCheckListRows(idNum);
+    return rows;
 }
 
 CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order)
@@ -286,9 +270,8 @@ std::optional<QString> writeCaseRateOrder(const ui::WindowWork::Save &save, cons
     // notice's status comes with it: an order billing took since her window
     // read it is refused in billing's terms before anything is sent. The
     // window's hold of the notice re-checks it inside the save.
-    const QString now = detail::readClockAndStatus(idNum);
-    if (detail::processed(now) && now.compare(order.seenStatus.trimmed(), Qt::CaseInsensitive) != 0)
-        return noticeProcessedWords();
+    if (std::optional<QString> refused = readClockAndConditions(noticeConditions(idNum, order.seenStatus, noticeProcessedWords())))
+        return refused;
     {
         // The fees and diagnoses go to the server together, not a trip per
         // line. A save writes the fees first; a send the diagnoses first, as

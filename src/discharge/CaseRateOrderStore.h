@@ -120,22 +120,23 @@ QString noticeProcessedWords();
 
 /// The coded final diagnoses and their ICD/RVS rows, as a window that
 /// writes them back reads them.
-QList<db::AsRead> finalDiagnosesAsRead(const QString &idNum);
+QList<db::HeldRows> finalDiagnosesRows(const QString &idNum);
 
 /// The doctors' fee lists as the order's write stores over them.
-db::AsRead feeListAsRead(const QString &idNum);
+db::HeldRows feeListRows(const QString &idNum);
 
 /// What the order's write stores over, as its window reads it: the notice
 /// (its status with it), the doctors' fee lists, with `diagnoses` the coded
 /// final diagnoses, with `checkList` the billing checklist. The window asks
 /// them in its opening's own batch and holds them for the write.
-QList<db::AsRead> caseRateOrderAsRead(const QString &idNum, bool diagnoses, bool checkList);
+QList<db::HeldRows> caseRateOrderRows(const QString &idNum, bool diagnoses, bool checkList);
 
 /// Writes the order in one transaction (reading the server's clock for the
 /// notice); any failure rolls everything back and passes to the caller.
 /// `save`: the order window's declaration of the write. An order billing
-/// took (sent or printed) since her window read it is left as it stands:
-/// answers the refusal (noticeProcessedWords), nothing written.
+/// took (sent or printed) or revoked since her window read it is left as it
+/// stands: answers the refusal (noticeProcessedWords, noticeRevokedWords),
+/// nothing written.
 [[nodiscard]] std::optional<QString> writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &order);
 
 /// Takes the order back: unless the hospital keeps the data of a revoked

@@ -118,15 +118,18 @@ void askStoredNotice(db::Batch &batch, const QString &idNum)
     batch.call(QStringLiteral("STATION..Nurse_CheckDcrNotice"), {idNum.trimmed()});
 }
 
-db::AsRead noticeAsRead(const QString &idNum)
+db::HeldRows noticeRows(const QString &idNum)
 {
-    // NoticeDate moves with every save and send of the notice: it tells when.
-    return db::AsRead(QStringLiteral("The discharge order"),
-                      {QStringLiteral("SELECT RecordStatus, OrderedDate, BillUpTo, OperationDate, FinalDiagnosis, Procedures, "
-                                      "MedicalFees, Remarks, NoticeDate FROM STATION..tbNurseDischargeNotice "
-                                      "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                       {idNum.trimmed()}})
-        .stampedBy(QString(), QStringLiteral("NoticeDate"));
+    // NoticeDate moves with every save and send of the notice: it tells
+    // when. The notice keeps no writer the orders read back.
+    return {.subject = QStringLiteral("The discharge order"),
+            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
+            .columns = {QStringLiteral("RecordStatus"), QStringLiteral("OrderedDate"), QStringLiteral("BillUpTo"),
+                        QStringLiteral("OperationDate"), QStringLiteral("FinalDiagnosis"), QStringLiteral("Procedures"),
+                        QStringLiteral("MedicalFees"), QStringLiteral("Remarks"), QStringLiteral("NoticeDate")},
+            .where = QStringLiteral("IDNum = ?"),
+            .values = {idNum.trimmed()},
+            .when = QStringLiteral("NoticeDate")};
 }
 
 std::optional<StoredNotice> storedNoticeOf(const db::Recordset &row)

@@ -103,8 +103,9 @@ std::optional<StoredNotice> readStoredNotice(const QString &idNum);
 void askStoredNotice(db::Batch &batch, const QString &idNum);
 std::optional<StoredNotice> storedNoticeOf(const db::Recordset &row);
 /// The notice as an order's save or send writes it back (its status with
-/// it), as the order window reads it for the write.
-db::AsRead noticeAsRead(const QString &idNum);
+/// it), as the order window reads it for the write and shows it
+/// (storedNoticeOf() takes its answer).
+db::HeldRows noticeRows(const QString &idNum);
 
 /// What a status letter does to one button.
 enum class ButtonLock { Keep, Enable, Disable };

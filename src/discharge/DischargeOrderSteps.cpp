@@ -17,6 +17,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
+#include "startup/ServerDateQuestion.h"
 
 #include <QLineEdit>
 
@@ -68,16 +69,60 @@ QVariantList noticeArguments(const NoticeValues &notice)
                              notice.serverDated ? 1 : 0};
 }
 
-} // namespace
-
-void writeNotice(const ui::WindowWork::Save &save, const NoticeValues &notice)
+/// The admission's order while its status meets `condition` (fixed text,
+/// its `values` bound after the admission's).
+db::HeldRows noticeStatus(const QString &condition, const QString &idNum, const QVariantList &values = {})
 {
-    save.callProcedure(noticeArguments(notice));
+    return {.subject = QStringLiteral("The discharge order"),
+            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
+            .columns = {QStringLiteral("RecordStatus")},
+            .where = QStringLiteral("IDNum = ? AND ") + condition,
+            .values = QVariantList{idNum.trimmed()} + values};
 }
+
+} // namespace
 
 void writeNotice(db::Batch &writes, const NoticeValues &notice)
 {
-    writes.call(kSendDcrNotice.name(), noticeArguments(notice));
+    writes.call(QStringLiteral("STATION..Nurse_SendDcrNotice"), noticeArguments(notice));
+}
+
+QList<NoticeCondition> noticeConditions(const QString &idNum, const QString &seenStatus, const QString &processedWords)
+{
+    // The server compares the letters without regard to case or trailing
+    // blanks; a status she saw as it stands now is no change.
+    const QVariantList seen{seenStatus.trimmed()};
+    return {{noticeStatus(QStringLiteral("RecordStatus IN ('F', 'P') AND RecordStatus <> ?"), idNum, seen), processedWords},
+            {noticeStatus(QStringLiteral("RecordStatus = 'R' AND RecordStatus <> ?"), idNum, seen), noticeRevokedWords()}};
+}
+
+QList<db::Relied> relied(const QList<NoticeCondition> &conditions)
+{
+    QList<db::Relied> relied;
+    for (const NoticeCondition &condition : conditions)
+        relied << db::Relied::ifFound(condition.rows, condition.words);
+    return relied;
+}
+
+std::optional<QString> readClockAndConditions(const QList<NoticeCondition> &conditions)
+{
+    db::Batch reads(db::shared());
+    reads.add(modStart::ServerDateQuestion());
+    for (const NoticeCondition &condition : conditions)
+        reads.add(condition.rows.question());
+    const QList<db::Recordset> answers = reads.answerEach({"server clock and discharge order", "questions",
+                                                           QStringLiteral("STATION..tbNurseDischargeNotice")});
+    modStart::ServerDate = modStart::ServerDateFrom(answers.at(0));
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        if (!answers.at(i + 1).eof())
+            return conditions.at(i).words;
+    }
+    return std::nullopt;
+}
+
+QString noticeRevokedWords()
+{
+    return QStringLiteral("Discharge order was already revoked. Nothing was saved; your entries are still on the screen.");
 }
 
 bool refusePendingRequests(const PatientInWork &patient)
@@ -178,15 +223,21 @@ void checkRevokable(db::Batch &revoke, const QString &idNum)
     // The row is held until the revoke ends, so that billing cannot print
     // the order between this check and the revoke. The server compares the
     // status without regard to case and trailing blanks.
-    revoke.refuseUnlessFound({QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WITH (UPDLOCK, HOLDLOCK) "
-                                             "WHERE IDNum = ? AND (RecordStatus IS NULL OR RecordStatus <> 'R')"),
-                              {idNum.trimmed()}},
+    revoke.refuseUnlessFound(noticeNotRevoked(idNum).question(),
                              QStringLiteral("This discharge order has already been revoked. Nothing was changed."));
-    revoke.refuseIfFound({QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WITH (UPDLOCK, HOLDLOCK) "
-                                         "WHERE IDNum = ? AND RecordStatus = 'P'"),
-                          {idNum.trimmed()}},
+    revoke.refuseIfFound(noticePrinted(idNum).question(),
                          QStringLiteral("Billing has already printed this discharge order; it can no longer be revoked. "
                                         "Nothing was changed."));
+}
+
+db::HeldRows noticeNotRevoked(const QString &idNum)
+{
+    return noticeStatus(QStringLiteral("(RecordStatus IS NULL OR RecordStatus <> 'R')"), idNum);
+}
+
+db::HeldRows noticePrinted(const QString &idNum)
+{
+    return noticeStatus(QStringLiteral("RecordStatus = 'P'"), idNum);
 }
 
 QString revokeOrder(const ui::WindowWork::Save &save, const QString &idNum, const QString &userId, const QString &reason)

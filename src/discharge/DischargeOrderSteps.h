@@ -7,6 +7,8 @@
 // revocation and the discharge order slip. Each order keeps its own texts
 // and decides which of these it takes and in what order.
 
+#include "platform/db/AsRead.h"
+#include "platform/db/Relied.h"
 #include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
@@ -81,14 +83,33 @@ struct NoticeValues
     bool serverDated = false;
 };
 
-/// The notice procedure: called as a save of its own inside the plain
-/// order's save and send, and as a statement of the case-rate order's batch.
-inline const ui::SharedSave kSendDcrNotice = ui::sharedSave(QStringLiteral("STATION..Nurse_SendDcrNotice"));
-/// Writes the notice through the notice procedure (inside the caller's
-/// transaction), as `save` declares kSendDcrNotice; errors pass to the caller.
-void writeNotice(const ui::WindowWork::Save &save, const NoticeValues &notice);
-/// The same call as a statement of the caller's batch.
+/// Writes the notice through the notice procedure, as a statement of the
+/// batch of an order's save or send.
 void writeNotice(db::Batch &writes, const NoticeValues &notice);
+
+/// A state of the order an order's save relies on not finding: its rows,
+/// and the words the save is refused in when they are found.
+struct NoticeCondition
+{
+    db::HeldRows rows;
+    QString words;
+};
+/// What an order's save and send rely on, declared once for both orders:
+/// billing has not taken the order (sent as final or printed; refused in
+/// `processedWords`, each order's own) nor revoked it since her window read
+/// `seenStatus` (trimmed; empty for none).
+QList<NoticeCondition> noticeConditions(const QString &idNum, const QString &seenStatus, const QString &processedWords);
+/// Reads the server's clock (the notice's date: ServerDate) and asks
+/// `conditions` in the same trip, before an order's save begins: the words
+/// of the first whose rows are found, or none. Any other change of the
+/// order since she read it is the save's held rows' to refuse, inside it.
+std::optional<QString> readClockAndConditions(const QList<NoticeCondition> &conditions);
+/// The same conditions as a save declares them (ui::WindowWork::relyOn):
+/// asked again inside it, under the order's lock.
+QList<db::Relied> relied(const QList<NoticeCondition> &conditions);
+/// The words an order revoked since her window read it is refused in, and
+/// a save over an order that stands revoked.
+QString noticeRevokedWords();
 
 /// Refuses the order while a request of the patient waits for its
 /// department, telling the nurse; true lets the send go on.
@@ -129,6 +150,10 @@ void revokeThroughBilling(db::Batch &revoke, const QString &idNum, const QString
 /// opened. A second Revoke over an order not read again thus writes
 /// nothing twice.
 void checkRevokable(db::Batch &revoke, const QString &idNum);
+/// The admission's order while it is not revoked (for checkRevokable), and
+/// while billing has printed it.
+db::HeldRows noticeNotRevoked(const QString &idNum);
+db::HeldRows noticePrinted(const QString &idNum);
 
 /// The plain order's revoke: re-checks the order (checkRevokable) and has
 /// billing take it back, as one save. Answers the refusal, having written

@@ -245,9 +245,7 @@ void saveNewSheet(const ui::WindowWork::Save &save, const NewSheet &sheet, const
     // each new sheet, and two nurses saving one sheet at the same moment
     // would otherwise both delete the lines and each add her own. The
     // second save waits here for the first and then replaces its lines.
-    writes.add(QStringLiteral("SELECT TransNum FROM STATION..tbNurseDischargeInstructions WITH (UPDLOCK, HOLDLOCK) "
-                              "WHERE IDNum = ?"),
-               {idNum});
+    writes.add(dischargeSheet::sheetRows(idNum).question());
     // The medicines have their own table: the sheet's medications text goes
     // empty. The saving nurse goes twice, as writer and as last changer; the
     // diet is kept with its blanks, as typed.

@@ -57,7 +57,7 @@ QVariantList sheetSaveValues(const QString &idNum, const SheetTexts &typed, cons
 
 Answers askTogether(db::Batch &batch)
 {
-    return Answers(batch.answerEach({"discharge sheet's reads", "questions", QStringLiteral("dischargeSheet")}));
+    return Answers(batch.answerEach(kStoredAsked));
 }
 
 std::vector<ListRow> loadDischargeList(const QString &stationId)
@@ -158,46 +158,55 @@ void askHomeCarePlan(db::Batch &batch, const QString &idNum)
     batch.call(kPlanProcedure, {idNum.trimmed()});
 }
 
-db::AsRead sheetAsRead(const QString &idNum, const QStringList &versionColumns)
+db::HeldRows sheetRows(const QString &idNum, const QStringList &versionColumns)
 {
     QStringList columns{QStringLiteral("TransNum"), QStringLiteral("Instructions"), QStringLiteral("Medications"),
                         QStringLiteral("CheckUpTo"), QStringLiteral("CheckUpInOn")};
     columns << versionColumns << QStringLiteral("UpdatedBy") << QStringLiteral("UpdatedDate");
-    return db::AsRead(QStringLiteral("The discharge instructions sheet"),
-                      {QStringLiteral("SELECT %1 FROM STATION..tbNurseDischargeInstructions WITH (UPDLOCK, HOLDLOCK) "
-                                      "WHERE IDNum = ?")
-                           .arg(columns.join(QStringLiteral(", "))),
-                       {idNum.trimmed()}})
-        .stampedBy(QStringLiteral("UpdatedBy"), QStringLiteral("UpdatedDate"));
+    return {.subject = QStringLiteral("The discharge instructions sheet"),
+            .table = QStringLiteral("STATION..tbNurseDischargeInstructions"),
+            .columns = columns,
+            .where = QStringLiteral("IDNum = ?"),
+            .values = {idNum.trimmed()},
+            .who = QStringLiteral("UpdatedBy"),
+            .when = QStringLiteral("UpdatedDate")};
 }
 
-db::AsRead homeCarePlanAsRead(const QString &idNum)
+db::HeldRows homeCarePlanRows(const QString &idNum)
 {
-    return db::AsRead(QStringLiteral("The home care plan"),
-                      {QStringLiteral("SELECT ActivityLevel, DietInstruction, Treatment, WhatToObserve, Consideration, "
-                                      "DescriptionID, DocName, DocDate, ReceivedBy, ReceivedDate, GuardianName, DischargeNurse, "
-                                      "UserID, TransDate FROM STATION..tbNurseHomeCarePlan WITH (UPDLOCK, HOLDLOCK) "
-                                      "WHERE IDNum = ?"),
-                       {idNum.trimmed()}})
-        .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate"));
+    return {.subject = QStringLiteral("The home care plan"),
+            .table = QStringLiteral("STATION..tbNurseHomeCarePlan"),
+            .columns = {QStringLiteral("ActivityLevel"), QStringLiteral("DietInstruction"), QStringLiteral("Treatment"),
+                        QStringLiteral("WhatToObserve"), QStringLiteral("Consideration"), QStringLiteral("DescriptionID"),
+                        QStringLiteral("DocName"), QStringLiteral("DocDate"), QStringLiteral("ReceivedBy"),
+                        QStringLiteral("ReceivedDate"), QStringLiteral("GuardianName"), QStringLiteral("DischargeNurse"),
+                        QStringLiteral("UserID"), QStringLiteral("TransDate")},
+            .where = QStringLiteral("IDNum = ?"),
+            .values = {idNum.trimmed()},
+            .who = QStringLiteral("UserID"),
+            .when = QStringLiteral("TransDate")};
 }
 
-db::AsRead takeHomeMedicinesAsRead(const QString &idNum)
+db::HeldRows takeHomeMedicinesRows(const QString &idNum)
 {
-    return db::AsRead(QStringLiteral("The take-home medicine list"),
-                      {QStringLiteral("SELECT UserID, Transdate FROM STATION..tbNurseDischargeMedications WITH (UPDLOCK, HOLDLOCK) "
-                                      "WHERE IDNum = ?"),
-                       {idNum.trimmed()}})
-        .stampedBy(QStringLiteral("UserID"), QStringLiteral("Transdate"));
+    return {.subject = QStringLiteral("The take-home medicine list"),
+            .table = QStringLiteral("STATION..tbNurseDischargeMedications"),
+            .columns = {QStringLiteral("UserID"), QStringLiteral("Transdate")},
+            .where = QStringLiteral("IDNum = ?"),
+            .values = {idNum.trimmed()},
+            .who = QStringLiteral("UserID"),
+            .when = QStringLiteral("Transdate")};
 }
 
-db::AsRead returnAppointmentsAsRead(const QString &idNum)
+db::HeldRows returnAppointmentsRows(const QString &idNum)
 {
-    return db::AsRead(QStringLiteral("The return appointment list"),
-                      {QStringLiteral("SELECT UserID, Transdate FROM STATION..tbNurseDischargeReturnAppointment "
-                                      "WITH (UPDLOCK, HOLDLOCK) WHERE Idnum = ?"),
-                       {idNum.trimmed()}})
-        .stampedBy(QStringLiteral("UserID"), QStringLiteral("Transdate"));
+    return {.subject = QStringLiteral("The return appointment list"),
+            .table = QStringLiteral("STATION..tbNurseDischargeReturnAppointment"),
+            .columns = {QStringLiteral("UserID"), QStringLiteral("Transdate")},
+            .where = QStringLiteral("Idnum = ?"),
+            .values = {idNum.trimmed()},
+            .who = QStringLiteral("UserID"),
+            .when = QStringLiteral("Transdate")};
 }
 
 std::optional<HomeCarePlan> homeCarePlanOf(const db::Recordset &row)

@@ -7,6 +7,7 @@
 // so a version never depends on where a column stands.
 
 #include "platform/db/AsRead.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/WindowWork.h"
 
@@ -41,6 +42,8 @@ private:
 /// Sends the questions added to `batch` in one round trip; raises DbError
 /// when they were not answered one result each.
 Answers askTogether(db::Batch &batch);
+/// What the sheets' opening trip is named by when it answers amiss.
+inline const db::Batch::Asked kStoredAsked{"discharge sheet's reads", "questions", QStringLiteral("dischargeSheet")};
 
 /// One column of the patient list as the grid shows it: the procedure's
 /// column name (also the grid's caption), its width in twips (0 hidden)
@@ -170,15 +173,15 @@ void callAsOneBatch(const ui::WindowWork::Save &save, const QVariantList &args);
 
 /// The stored sheet as a sheet's Save writes it back: the texts every sheet
 /// writes, and `versionColumns`, the version's own fields of the same row.
-db::AsRead sheetAsRead(const QString &idNum, const QStringList &versionColumns = {});
+db::HeldRows sheetRows(const QString &idNum, const QStringList &versionColumns = {});
 /// The home care plan as its Save writes it back.
-db::AsRead homeCarePlanAsRead(const QString &idNum);
+db::HeldRows homeCarePlanRows(const QString &idNum);
 /// The lines of a sheet's grids, replaced whole by its Save: every save
 /// stamps each line with its writer and the server's clock, so the stamps
 /// tell any other station's save. The take-home medicines...
-db::AsRead takeHomeMedicinesAsRead(const QString &idNum);
+db::HeldRows takeHomeMedicinesRows(const QString &idNum);
 /// ...and the return appointments.
-db::AsRead returnAppointmentsAsRead(const QString &idNum);
+db::HeldRows returnAppointmentsRows(const QString &idNum);
 std::optional<HomeCarePlan> homeCarePlanOf(const db::Recordset &answer);
 
 /// What a plan records of its admission: the number, the name and age it

@@ -689,13 +689,14 @@ void DischargeWorklist::write(bool dischargeToo, const modUserChecks::Signer &nu
     choice.nurse = nurse.code;
     using discharge::DischargeRecorded;
     const DischargeRecorded written =
-        m_write.run([&](db::Transaction &transaction) {
+        m_write.run([&] {
             if (dischargeToo) {
+                // The discharge comes first: refused, it wrote nothing (its
+                // own save undone), nothing was written before it, and the
+                // save ends here with nothing to keep.
                 const DischargeRecorded recorded = discharge::recordDischarge(m_recordDischarge, m_patient, choice);
-                if (recorded != DischargeRecorded::Recorded) {
-                    transaction.rollback();
+                if (recorded != DischargeRecorded::Recorded)
                     return recorded;
-                }
             } else {
                 discharge::recordDischargeInformation(m_recordInformation, m_patient, choice);
             }

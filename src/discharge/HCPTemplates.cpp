@@ -42,14 +42,17 @@ TemplateTexts templateTexts(const QString &code)
             row.text(QStringLiteral("Consideration"))};
 }
 
-db::AsRead templateAsRead(const QString &code)
+db::HeldRows templateRows(const QString &code)
 {
-    return db::AsRead(QStringLiteral("The home care plan template"),
-                      {QStringLiteral("SELECT Description, ActivityLevel, DietInstruction, Treatment, WhatToObserve, Consideration, "
-                                      "Status, UserID, TransDate FROM STATION..tbHCPInterpretation WITH (UPDLOCK, HOLDLOCK) "
-                                      "WHERE code = ?"),
-                       {code.trimmed()}})
-        .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate"));
+    return {.subject = QStringLiteral("The home care plan template"),
+            .table = QStringLiteral("STATION..tbHCPInterpretation"),
+            .columns = {QStringLiteral("Description"), QStringLiteral("ActivityLevel"), QStringLiteral("DietInstruction"),
+                        QStringLiteral("Treatment"), QStringLiteral("WhatToObserve"), QStringLiteral("Consideration"),
+                        QStringLiteral("Status"), QStringLiteral("UserID"), QStringLiteral("TransDate")},
+            .where = QStringLiteral("code = ?"),
+            .values = {code.trimmed()},
+            .who = QStringLiteral("UserID"),
+            .when = QStringLiteral("TransDate")};
 }
 
 TemplateTexts templateTextsOf(const db::Recordset &row)

@@ -38,8 +38,8 @@ db::Recordset searchTemplates(const QString &stationId, const QString &start);
 TemplateTexts templateTexts(const QString &code);
 /// The template with `code` as its Save writes it back: title, texts and
 /// status, with who stored it and when.
-db::AsRead templateAsRead(const QString &code);
-/// The texts of a template as templateAsRead() answers it; all empty when
+db::HeldRows templateRows(const QString &code);
+/// The texts of a template as templateRows() answers it; all empty when
 /// there is none.
 TemplateTexts templateTextsOf(const db::Recordset &row);
 /// Stores a template of the station: a new one with a new code when `code`

@@ -10,6 +10,7 @@
 // that order's patient and works on it alone, its list unavailable. The sheet
 // holds one admission as a value: its boxes only show it.
 
+#include "discharge/HeldOpening.h"
 #include "discharge/DischargeSheetStore.h"
 #include "discharge/frmSearchHCP.h"
 #include "platform/ui/Controls.h"
@@ -303,13 +304,9 @@ protected:
     /// raises when an answer cannot be shown (the caller reports it).
     virtual void showStored(dischargeSheet::Answers &answers);
     virtual void showStoredSheet(const dischargeSheet::StoredSheet &stored);
-    /// What one of the sheet's saves writes back over, as the opening reads
-    /// it in its one batch and holds it for that save.
-    struct WrittenBack
-    {
-        const ui::WindowWork::Save *save;
-        db::AsRead read;
-    };
+    /// What the sheet's saves write back over, as the opening reads it in
+    /// its one batch and holds it for them (discharge::readOpening).
+    using WrittenBack = discharge::WrittenBack;
     /// What the saves of this version write back over (the sheet's row and
     /// the plan; a version adds its grids' lines).
     virtual QList<WrittenBack> writtenBack() const;

@@ -310,23 +310,21 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
     m_work.opening();
     m_work.read(
         [this] {
-            db::Batch batch(db::shared());
-            batch.add(modStart::FinalDiagnosisQuestion(m_patient.IdNum));
-            batch.add(modStart::ServerDateQuestion());
-            askStored(batch);
             // What the saves write back over rides in the same trip and is
-            // held for them: another station's save since is not stored over.
-            const QList<WrittenBack> held = writtenBack();
-            for (const WrittenBack &read : held)
-                batch.add(read.read.question());
-            dischargeSheet::Answers answers = dischargeSheet::askTogether(batch);
+            // held for them as the boxes show it: another station's save
+            // since is not stored over, nor one during the read held unseen.
+            const discharge::OpeningAnswers opening = discharge::readOpening(
+                m_work, writtenBack(),
+                [this](db::Batch &batch) {
+                    batch.add(modStart::FinalDiagnosisQuestion(m_patient.IdNum));
+                    batch.add(modStart::ServerDateQuestion());
+                    askStored(batch);
+                },
+                dischargeSheet::kStoredAsked);
+            dischargeSheet::Answers answers(opening.shown);
             showPatient(modStart::FinalDiagnosisFrom(answers.next()));
             showServerDates(modStart::ServerDateFrom(answers.next()));
             showStored(answers);
-            for (const WrittenBack &read : held)
-                m_work.forgetAsRead(*read.save);
-            for (const WrittenBack &read : held)
-                m_work.holdAsRead(*read.save, db::AsRead(read.read, answers.next()));
         },
         [](const std::exception &error) { modStart::ShowError(error); });
 }
@@ -349,8 +347,8 @@ void frmDCRInstructionMedicationSheetBase::askStored(db::Batch &batch)
 
 QList<frmDCRInstructionMedicationSheetBase::WrittenBack> frmDCRInstructionMedicationSheetBase::writtenBack() const
 {
-    return {{&m_saveSheet, dischargeSheet::sheetAsRead(m_patient.IdNum)},
-            {&m_savePlan, dischargeSheet::homeCarePlanAsRead(m_patient.IdNum)}};
+    return {{{&m_saveSheet}, dischargeSheet::sheetRows(m_patient.IdNum)},
+            {{&m_savePlan}, dischargeSheet::homeCarePlanRows(m_patient.IdNum)}};
 }
 
 void frmDCRInstructionMedicationSheetBase::showStored(dischargeSheet::Answers &answers)

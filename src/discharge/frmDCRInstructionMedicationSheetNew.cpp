@@ -383,14 +383,12 @@ QList<frmDCRInstructionMedicationSheetNew::WrittenBack> frmDCRInstructionMedicat
 {
     QList<WrittenBack> held = frmDCRInstructionMedicationSheetBase::writtenBack();
     const QString &idNum = patient().IdNum;
-    held << WrittenBack{&m_saveNewSheet,
-                        dischargeSheet::sheetAsRead(idNum, {QStringLiteral("Diet"), QStringLiteral("FoodAllergy"),
+    held << WrittenBack{{&m_saveNewSheet},
+                        dischargeSheet::sheetRows(idNum, {QStringLiteral("Diet"), QStringLiteral("FoodAllergy"),
                                                             QStringLiteral("DrugAllergy"), QStringLiteral("AgencyReferral"),
                                                             QStringLiteral("Activity")})}
-         << WrittenBack{&m_saveNewSheet,
-                        dischargeSheet::takeHomeMedicinesAsRead(idNum)}
-         << WrittenBack{&m_saveNewSheet,
-                        dischargeSheet::returnAppointmentsAsRead(idNum)};
+         << WrittenBack{{&m_saveNewSheet}, dischargeSheet::takeHomeMedicinesRows(idNum)}
+         << WrittenBack{{&m_saveNewSheet}, dischargeSheet::returnAppointmentsRows(idNum)};
     return held;
 }
 

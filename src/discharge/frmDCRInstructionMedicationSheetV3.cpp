@@ -100,10 +100,9 @@ QList<frmDCRInstructionMedicationSheetV3::WrittenBack> frmDCRInstructionMedicati
 {
     QList<WrittenBack> held = frmDCRInstructionMedicationSheetBase::writtenBack();
     const QString &idNum = patient().IdNum;
-    held << WrittenBack{&m_saveSheetV3, dischargeSheet::sheetAsRead(idNum, {QStringLiteral("ClinicContact"),
+    held << WrittenBack{{&m_saveSheetV3}, dischargeSheet::sheetRows(idNum, {QStringLiteral("ClinicContact"),
                                                                               QStringLiteral("FollowUpLab")})}
-         << WrittenBack{&m_saveSheetV3,
-                        dischargeSheet::takeHomeMedicinesAsRead(idNum)};
+         << WrittenBack{{&m_saveSheetV3}, dischargeSheet::takeHomeMedicinesRows(idNum)};
     return held;
 }
 

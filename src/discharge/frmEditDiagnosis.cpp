@@ -7,6 +7,7 @@
 #include "discharge/DiagnosisGrid.h"
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeOrderSteps.h"
+#include "discharge/HeldOpening.h"
 #include "lookups/CaseRateCatalogue.h"
 #include "lookups/CaseRateLookups.h"
 #include "platform/db/Batch.h"
@@ -209,18 +210,17 @@ void frmEditDiagnosis::Form_Load()
     if (modStart::UseICDNurseDischarge) {
         m_diagnoses->layOutColumns();
         // The codes as the Save writes them back ride in the same trip and
-        // are held for it: another station's codes since are not stored over.
-        db::Batch batch(db::shared());
-        dischargeOrder::DiagnosisGrid::askStoredDiagnoses(batch, m_patient.IdNum);
-        const QList<db::AsRead> asRead = dischargeOrder::finalDiagnosesAsRead(m_patient.IdNum);
-        for (const db::AsRead &read : asRead)
-            batch.add(read.question());
-        const QList<db::Recordset> answers =
-            batch.answerEach({"stored diagnoses", "questions", QStringLiteral("STATION..Nurse_GetICDDiagnosis")});
-        m_diagnoses->LoadICDDiagnoses(answers.at(0), answers.at(1));
-        m_work.forgetAsRead(m_writeDiagnoses);
-        for (qsizetype i = 0; i < asRead.size(); ++i)
-            m_work.holdAsRead(m_writeDiagnoses, db::AsRead(asRead.at(i), answers.at(2 + i)));
+        // are held for it as the grid shows them: another station's codes
+        // since are not stored over, nor codes stored during the read.
+        QList<discharge::WrittenBack> writtenBack;
+        for (const db::HeldRows &rows : dischargeOrder::finalDiagnosesRows(m_patient.IdNum))
+            writtenBack << discharge::WrittenBack{{&m_writeDiagnoses}, rows};
+        const discharge::OpeningAnswers opening = discharge::readOpening(
+            m_work, writtenBack,
+            [this](db::Batch &batch) { dischargeOrder::DiagnosisGrid::askStoredDiagnoses(batch, m_patient.IdNum); },
+            {"stored diagnoses", "questions", QStringLiteral("STATION..Nurse_GetICDDiagnosis")});
+        m_diagnoses->LoadICDDiagnoses(opening.shown.at(0), opening.shown.at(1));
+        m_pairsRead = opening.held.at(1);
     }
     PositionSearchButtons();
     m_diagnoses->AddPostedProcedures();
@@ -443,15 +443,13 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
         writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET FinalDiagnosis = ? WHERE IDNum = ?"),
                    {finalDiagnosis, idNum});
     };
-    // The codes as the window read them hold the settled descriptions; the
+    // The pairs as the window read them hold the settled descriptions; the
     // save re-checks them at its head, so the whole save is one batch.
-    const QString codesRead = dischargeOrder::finalDiagnosesAsRead(idNum).at(1).subject();
-    for (const db::AsRead &held : m_work.asReadOf(m_writeDiagnoses.name())) {
-        if (held.subject() != codesRead)
-            continue;
-        // Its columns: CASETYPE, RVS, ICD, ICDDescription, RVSDescription.
-        for (const QVariantList &row : held.rows())
-            settle(row.value(2).toString(), row.value(1).toString(), row.value(3), row.value(4));
+    if (m_pairsRead && !m_work.asReadOf(m_writeDiagnoses.name()).isEmpty()) {
+        const db::Recordset &read = *m_pairsRead;
+        for (int i = 0; i < read.recordCount(); ++i)
+            settle(read.value(i, QStringLiteral("ICD")).toString(), read.value(i, QStringLiteral("RVS")).toString(),
+                   read.value(i, QStringLiteral("ICDDescription")), read.value(i, QStringLiteral("RVSDescription")));
         db::Batch writes(connection);
         addWrites(writes);
         m_writeDiagnoses.run(connection, writes);

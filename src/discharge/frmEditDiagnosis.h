@@ -9,6 +9,7 @@
 // tags and the final-diagnosis text in one transaction.
 
 #include "discharge/CaseRateOrderStore.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
@@ -111,6 +112,9 @@ private:
     std::vector<dischargeOrder::PostedOperation> m_postedOperations;
     std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
     bool m_searchButtonsDue = false;
+    /// The ICD/RVS pairs as the opening read and holds them (their settled
+    /// descriptions); none until an opening read them.
+    std::optional<db::Recordset> m_pairsRead;
     /// The window's save, and the stored diagnoses and operations as the
     /// editor opened on them: Save deletes them and writes the grid, so it
     /// stays shut over a grid not read whole.

@@ -3,6 +3,7 @@
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeOrderSteps.h"
 #include "discharge/DischargeQueries.h"
+#include "discharge/HeldOpening.h"
 
 #include "components/KeyPress.h"
 #include "components/clsPatientSearch.h"
@@ -84,6 +85,10 @@ frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
         dischargeOrder::BillingCheckList::Controls{fraCheckList, mshFlexCheckList, txtRemarks});
     layOut();
     connectHandlers();
+    // The order she saves or sends relies on billing not having taken it,
+    // nor revoked it, since she read it: asked again inside the save.
+    for (const ui::WindowWork::Save *save : {&m_saveOrder, &m_sendOrder})
+        m_work.relyOn(*save, [this] { return dischargeOrder::relied(noticeConditions()); });
     // Shown what is stored now after another station's change: the order is
     // read again, as at its opening.
     m_work.follow({.readAgain = [this] { Form_Load(); }});
@@ -384,27 +389,27 @@ const dischargeOrder::StatusTable &frmHBPS::statusTable()
 
 bool frmHBPS::Check_Notice()
 {
-    // The notice as the save and the send write it back, and the checklist
-    // the send writes, ride in the notice's own trip and are held for them:
-    // another station's save or send since is not stored over.
-    db::Batch batch(db::shared());
-    dischargeOrder::askStoredNotice(batch, m_patient.IdNum);
-    const db::AsRead noticeRead = dischargeOrder::noticeAsRead(m_patient.IdNum);
-    batch.add(noticeRead.question());
+    // The notice as the save and the send write it back is what the order
+    // shows, and the checklist the send writes rides in the same trip with
+    // its items: both are held for them as shown, so that another station's
+    // save or send, since or during the read, is not stored over unseen.
     const bool checkList = modStart::IsAllowBillingCheckListEntry;
-    const db::AsRead checkListRead = dischargeOrder::billingCheckListAsRead(m_patient.IdNum);
+    QList<discharge::WrittenBack> writtenBack{{{&m_saveOrder, &m_sendOrder}, dischargeOrder::noticeRows(m_patient.IdNum)}};
     if (checkList)
-        batch.add(checkListRead.question());
-    const QList<db::Recordset> answers =
-        batch.answerEach({"discharge order", "questions", QStringLiteral("STATION..Nurse_CheckDcrNotice")});
-    for (const ui::WindowWork::Save *save : {&m_saveOrder, &m_sendOrder}) {
-        m_work.forgetAsRead(*save);
-        m_work.holdAsRead(*save, db::AsRead(noticeRead, answers.at(1)));
-    }
+        writtenBack << discharge::WrittenBack{{&m_sendOrder}, dischargeOrder::billingCheckListRows(m_patient.IdNum)};
+    m_checkListItems.reset();
+    const discharge::OpeningAnswers opening = discharge::readOpening(
+        m_work, writtenBack,
+        [&](db::Batch &batch) {
+            if (checkList)
+                dischargeOrder::BillingCheckList::askItems(batch, m_patient.IdNum);
+        },
+        {"discharge order", "questions", QStringLiteral("STATION..tbNurseDischargeNotice")});
     if (checkList)
-        m_work.holdAsRead(m_sendOrder, db::AsRead(checkListRead, answers.at(2)));
+        m_checkListItems = opening.shown.at(0);
 
-    const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::storedNoticeOf(answers.at(0));
+    const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::storedNoticeOf(opening.held.at(0));
+    m_seenStatus = notice ? notice->status() : QString();
     if (!notice) {
         ShowOrderTime = !modStart::IsAutoSavingOfDischargeOrderDateTime;
         return false;

@@ -17,6 +17,7 @@
 #include "discharge/BillingCheckList.h"
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeOrderSteps.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
@@ -28,6 +29,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace db {
+class Batch;
+}
 
 class QButtonGroup;
 class QCheckBox;
@@ -153,6 +158,8 @@ public:
     /// now (inside the send's transaction), in the name of the nurse who
     /// signed the send.
     void SaveBillingCheckList(const modUserChecks::Signer &nurse);
+    /// The same replacement as statements of the send's batch.
+    void addBillingCheckList(db::Batch &writes, const modUserChecks::Signer &nurse) const;
 
     // ---- Save, send, revoke and the small commands.
     void Command1_Click(int index);
@@ -202,9 +209,15 @@ private:
     /// operation).
     QDateTime orderedDateTime() const;
     QDateTime operationDateTime() const;
-    /// Writes the notice with the status letter in the name of the nurse who
-    /// signed; the caller holds the transaction.
-    void sendNotice(const QString &status, const modUserChecks::Signer &nurse);
+    /// Adds the notice with the status letter, in the name of the nurse who
+    /// signed, to the save's batch.
+    void addNotice(db::Batch &writes, const QString &status, const modUserChecks::Signer &nurse) const;
+    /// Reads the server's clock for the notice and the order as stored now,
+    /// in one trip before the save; an order billing took or revoked since
+    /// the window read it is refused in the order's own words (true).
+    bool refusedAsStoredNow();
+    /// What the order's save and send rely on, in the order's words.
+    QList<dischargeOrder::NoticeCondition> noticeConditions() const;
     /// The send's question and the nurse's signature; the signer, or none
     /// once the nurse answered No.
     std::optional<modUserChecks::Signer> validateUntilSigned(const QString &retryQuestion, int retryDefault);
@@ -220,6 +233,11 @@ private:
     /// stored procedures): "No" clears that without a question.
     QString m_filledOperation;
     QButtonGroup *m_covidGroup = nullptr;
+    /// The checklist's items as the opening read them with the notice.
+    std::optional<db::Recordset> m_checkListItems;
+    /// The notice's status letter as the opening read it (trimmed; empty
+    /// for none).
+    QString m_seenStatus;
 
     /// The window's saves: the order saved at the station and sent to
     /// billing (each with its notice, written inside it), and the revoke.
@@ -229,7 +247,6 @@ private:
     ui::WindowWork m_work{this};
     const ui::WindowWork::Save m_saveOrder = m_work.declareSave(QStringLiteral("frmHBPS.saveOrder"));
     const ui::WindowWork::Save m_sendOrder = m_work.declareSave(QStringLiteral("frmHBPS.sendOrder"));
-    const ui::WindowWork::Save m_notice = m_work.declareSave(dischargeOrder::kSendDcrNotice);
     const ui::WindowWork::Save m_revoke = m_work.declareSave(QStringLiteral("dischargeOrder.revokeOrder"));
     const ui::WindowWork::Save m_medicineList = m_work.declareSave(records::kMedicineListUpdate);
 };

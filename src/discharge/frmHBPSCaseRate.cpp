@@ -66,6 +66,12 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
     m_work.follow({.reread = [this] { ReadOrderStatus(); },
                    .controls = {Command1[0], Command1[1]},
                    .readAgain = [this] { Form_Load(); }});
+    // Her save and send rely on billing not having taken the order, nor
+    // revoked it, since she read it: asked again inside the write.
+    m_work.relyOn(m_writeOrder, [this] {
+        return dischargeOrder::relied(dischargeOrder::noticeConditions(IdNum(), state.strNoticeStatus.trimmed(),
+                                                                       dischargeOrder::noticeProcessedWords()));
+    });
     m_otherFees = std::make_unique<dischargeOrder::FeeList>(*mshflxPF);
     m_case1Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate1Dr);
     m_case2Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate2Dr);

@@ -563,14 +563,14 @@ private:
     /// The window's saves. The order's write (Save and Send) follows the
     /// window: a doubt reads the order's stored status again (a kept send
     /// shuts Save and Send), the entries kept as typed. The revoke and the
-    /// reset of the fee lists stand apart from it, and write back nothing
-    /// the opening read.
+    /// reset of the fee lists stand apart from it; the revoke writes back
+    /// nothing the opening read, the reset deletes the fee list it read.
     ui::WindowWork m_work{this};
     const ui::WindowWork::Save m_writeOrder = m_work.declareSave(QStringLiteral("dischargeOrder.writeCaseRateOrder"));
     const ui::WindowWork::Save m_revokeOrder =
         m_work.declareSave(QStringLiteral("dischargeOrder.revokeCaseRateOrder"), ui::WindowWork::Doubt::Apart,
                            ui::WindowWork::WritesBack::Apart);
+    /// The reset deletes the fee list she saw, held as the order holds it.
     const ui::WindowWork::Save m_resetDoctors =
-        m_work.declareSave(QStringLiteral("frmHBPSCaseRate.cmdResetDoctors_Click"), ui::WindowWork::Doubt::Apart,
-                           ui::WindowWork::WritesBack::Apart);
+        m_work.declareSave(QStringLiteral("frmHBPSCaseRate.cmdResetDoctors_Click"), ui::WindowWork::Doubt::Apart);
 };

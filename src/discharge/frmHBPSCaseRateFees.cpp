@@ -495,9 +495,18 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
     reset.add(modStart::StationLogRow(IdNum(), QStringLiteral("Reset doctors"),
                                       modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
                                       modStart::StationID));
+    // The reset deletes only the fee list she saw: a fee another station
+    // stored since refuses it, nothing deleted.
+    const QString feeList = dischargeOrder::feeListRows(IdNum()).subject;
+    m_work.forgetAsRead(m_resetDoctors);
+    for (const db::AsRead &held : m_work.asReadOf(m_writeOrder.name())) {
+        if (held.subject() == feeList)
+            m_work.holdAsRead(m_resetDoctors, held);
+    }
     m_resetDoctors.run(connection, reset);
-    // The order's Save now starts from no stored fees: what the reset left.
-    m_work.holdAsRead(m_writeOrder, db::AsRead(dischargeOrder::feeListAsRead(IdNum()), db::Recordset()));
+    // The order's Save now starts from the fees the reset left: none.
+    for (const db::AsRead &stored : m_work.asReadOf(m_resetDoctors.name()))
+        m_work.holdAsRead(m_writeOrder, stored);
     m_otherFees->layOut(true);
     PositionEntryBox(kDoctorCol, 1, *m_otherFees, txtEntry);
     // No box stays over a cell whose list is built anew.

@@ -10,6 +10,7 @@
 #include "components/clscurrentuser.h"
 #include "discharge/BoxFit.h"
 #include "discharge/DischargeSheet.h"
+#include "discharge/HeldOpening.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartDischargeChecks.h"
@@ -220,32 +221,35 @@ db::Sql finalDiagnosisQuestion(const QString &idNum)
 frmHBPSCaseRate::OpeningReads frmHBPSCaseRate::readOpening(bool zorv)
 {
     const clsParameters &settings = modStart::Parameters();
-    db::Batch batch(db::shared());
     const bool feeLists = modStart::DOrderCaseRate;
     const bool posted = feeLists && !zorv;
     const bool diagnoses = modStart::UseICDNurseDischarge;
-    const int feeQuestions = feeLists ? askFeeListSources(batch) : 0;
-    if (posted)
-        batch.call(QStringLiteral("STATION..sp_Get_Patient_CurrentPostedProcedure"), {IdNum()});
-    if (diagnoses)
-        dischargeOrder::DiagnosisGrid::askStoredDiagnoses(batch, IdNum());
-    dischargeOrder::askStoredNotice(batch, IdNum());
-    batch.add(finalDiagnosisQuestion(IdNum()));
-    const bool checkList =
-        !settings.HideBillingCheckList() && dischargeOrder::BillingCheckList::askItems(batch, IdNum());
-    // What the order's write stores over rides in the same trip, held for
-    // the write: another station's save or send since is not stored over.
-    const QList<db::AsRead> asRead = dischargeOrder::caseRateOrderAsRead(IdNum(), diagnoses, checkList);
-    for (const db::AsRead &read : asRead)
-        batch.add(read.question());
-    const QList<db::Recordset> answers =
-        batch.answerEach({"discharge order", "questions", QStringLiteral("STATION..Nurse_CheckDcrNotice")});
-    const qsizetype asReadAt = answers.size() - asRead.size();
-    m_work.forgetAsRead(m_writeOrder);
-    for (qsizetype i = 0; i < asRead.size(); ++i)
-        m_work.holdAsRead(m_writeOrder, db::AsRead(asRead.at(i), answers.at(asReadAt + i)));
+    const bool checkList = !settings.HideBillingCheckList() && modStart::IsAllowBillingCheckListEntry;
+    // What the order's write stores over rides in the same trip as what the
+    // order shows, and is held for the write as shown: another station's
+    // save or send since is not stored over, nor one made during the read
+    // held unseen. The notice is shown from its held rows.
+    QList<discharge::WrittenBack> writtenBack;
+    for (const db::HeldRows &rows : dischargeOrder::caseRateOrderRows(IdNum(), diagnoses, checkList))
+        writtenBack << discharge::WrittenBack{{&m_writeOrder}, rows};
+    int feeQuestions = 0;
+    const discharge::OpeningAnswers opening = discharge::readOpening(
+        m_work, writtenBack,
+        [&](db::Batch &batch) {
+            feeQuestions = feeLists ? askFeeListSources(batch) : 0;
+            if (posted)
+                batch.call(QStringLiteral("STATION..sp_Get_Patient_CurrentPostedProcedure"), {IdNum()});
+            if (diagnoses)
+                dischargeOrder::DiagnosisGrid::askStoredDiagnoses(batch, IdNum());
+            batch.add(finalDiagnosisQuestion(IdNum()));
+            if (checkList)
+                dischargeOrder::BillingCheckList::askItems(batch, IdNum());
+        },
+        {"discharge order", "questions", QStringLiteral("STATION..tbNurseDischargeNotice")});
+    const QList<db::Recordset> &answers = opening.shown;
 
     OpeningReads read;
+    read.notice = opening.held.at(0);
     qsizetype next = 0;
     if (feeLists) {
         read.fees = feeListSourcesOf(answers, next);
@@ -257,7 +261,6 @@ frmHBPSCaseRate::OpeningReads frmHBPSCaseRate::readOpening(bool zorv)
         read.diagnoses.emplace(answers.at(next), answers.at(next + 1));
         next += 2;
     }
-    read.notice = answers.at(next++);
     read.history = answers.at(next++);
     if (checkList)
         read.checkList = answers.at(next++);

@@ -170,7 +170,10 @@ bool frmHBPSCaseRate::CheckNoticeNotProcessed()
     // open), which stores it as saved again.
     if (state.blnDoctorCanEdit || Command1[1]->isEnabled() || cmdRevoke->isEnabled())
         return true;
-    ui::MsgBox(dischargeOrder::noticeProcessedWords(), ui::vbCritical, frmHBPSCaseRateSend_detail::kWarning);
+    // An order billing took back is told as revoked, not as processed.
+    const bool revoked = state.strNoticeStatus.trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0;
+    ui::MsgBox(revoked ? dischargeOrder::noticeRevokedWords() : dischargeOrder::noticeProcessedWords(), ui::vbCritical,
+               frmHBPSCaseRateSend_detail::kWarning);
     return false;
 }
 

@@ -11,7 +11,14 @@ void frmHBPS::setCheckListPicture(int row, int picture)
 
 void frmHBPS::LoadBillingCheckList()
 {
-    m_checkList->load(m_patient.IdNum);
+    // The items as the order's opening read them, in the trip that read
+    // the checklist the send holds.
+    if (!m_checkListItems) {
+        m_checkList->load(m_patient.IdNum);
+        return;
+    }
+    if (m_checkList->layOut())
+        m_checkList->fill(*m_checkListItems);
 }
 
 void frmHBPS::mshFlexCheckList_Click()
@@ -22,4 +29,9 @@ void frmHBPS::mshFlexCheckList_Click()
 void frmHBPS::SaveBillingCheckList(const modUserChecks::Signer &nurse)
 {
     m_checkList->save(m_patient.IdNum, nurse.code);
+}
+
+void frmHBPS::addBillingCheckList(db::Batch &writes, const modUserChecks::Signer &nurse) const
+{
+    dischargeOrder::addBillingCheckList(writes, m_patient.IdNum, m_checkList->checkedItems(), nurse.code);
 }

@@ -14,6 +14,7 @@
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
@@ -83,7 +84,7 @@ QDateTime frmHBPS::operationDateTime() const
     return QDateTime(dtpOperation->date(), dtpOperTime->time());
 }
 
-void frmHBPS::sendNotice(const QString &status, const modUserChecks::Signer &nurse)
+void frmHBPS::addNotice(db::Batch &writes, const QString &status, const modUserChecks::Signer &nurse) const
 {
     const bool saving = status == QLatin1String("S");
     QString procedures;
@@ -91,10 +92,33 @@ void frmHBPS::sendNotice(const QString &status, const modUserChecks::Signer &nur
         procedures = txtOperation->toPlainText();
     else if (!saving)
         procedures = QStringLiteral("NONE");
-    dischargeOrder::writeNotice(m_notice, {m_patient.IdNum, nurse.code, modStart::ServerDate, orderedDateTime(),
-                                           dtpBill->Value(), operationDateTime(), txtMedDiagnosis->toPlainText(), procedures,
-                                           txtMedicalFees->toPlainText(), txtRemarks->toPlainText(), status,
-                                           m_name.trimmed(), modStart::IsAutoSavingOfDischargeOrderDateTime});
+    dischargeOrder::writeNotice(writes, {m_patient.IdNum, nurse.code, modStart::ServerDate, orderedDateTime(),
+                                         dtpBill->Value(), operationDateTime(), txtMedDiagnosis->toPlainText(), procedures,
+                                         txtMedicalFees->toPlainText(), txtRemarks->toPlainText(), status,
+                                         m_name.trimmed(), modStart::IsAutoSavingOfDischargeOrderDateTime});
+}
+
+bool frmHBPS::refusedAsStoredNow()
+{
+    // What the save relies on is asked with the clock, before the save, so
+    // that an order billing took or revoked since she read it is told in the
+    // order's words; inside the save the kit asks it again, after the notice
+    // she read, which refuses any change since.
+    const std::optional<QString> refused = dischargeOrder::readClockAndConditions(noticeConditions());
+    if (!refused)
+        return false;
+    tell(*refused, ui::vbCritical);
+    // The buttons stand as the order now stands; her entries stay.
+    if (const std::optional<dischargeOrder::StoredNotice> now = dischargeOrder::readStoredNotice(m_patient.IdNum))
+        m_frame->applyStatus(now->status());
+    return true;
+}
+
+QList<dischargeOrder::NoticeCondition> frmHBPS::noticeConditions() const
+{
+    return dischargeOrder::noticeConditions(
+        m_patient.IdNum, m_seenStatus,
+        QStringLiteral("Discharge notice was already processed. Please contact the Billing department."));
 }
 
 void frmHBPS::saveOrder()
@@ -103,9 +127,14 @@ void frmHBPS::saveOrder()
         {.retryQuestion = QStringLiteral("You have entered invalid user information.\r\nAre you sure you want to save Discharge Order?")});
     if (!signer)
         return;
-    // The server's clock dates the notice: read before the save begins.
-    modStart::GetServerDate();
-    m_saveOrder.run([&] { sendNotice(QStringLiteral("S"), *signer); });
+    // The server's clock dates the notice: read before the save begins,
+    // which is then one batch.
+    if (refusedAsStoredNow())
+        return;
+    db::Connection &connection = db::shared();
+    db::Batch save(connection);
+    addNotice(save, QStringLiteral("S"), *signer);
+    m_saveOrder.run(connection, save);
     ui::MsgBox(QStringLiteral("Discharge order successfully saved.\r\n\r\nPlease click 'Send Final Discharge Order to Billing' when ready."),
                ui::vbInformation, kNotification);
     Form_Load();
@@ -145,15 +174,18 @@ void frmHBPS::sendOrder()
     if (!signer)
         return;
 
-    modStart::GetServerDate();
-    m_sendOrder.run([&] {
-        if (modStart::Parameters().ShowPatientProblemMenu() && CovidClass == QLatin1String("0"))
-            db::shared().execute(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"),
-                                 {m_patient.IdNum});
-        sendNotice(QStringLiteral("F"), *signer);
-        if (fraCheckList->isEnabled() && mshFlexCheckList->isEnabled())
-            SaveBillingCheckList(*signer);
-    });
+    if (refusedAsStoredNow())
+        return;
+    // The problems' reset, the notice and the checklist go as one batch.
+    db::Connection &connection = db::shared();
+    db::Batch send(connection);
+    if (modStart::Parameters().ShowPatientProblemMenu() && CovidClass == QLatin1String("0"))
+        send.add(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"),
+                 {m_patient.IdNum});
+    addNotice(send, QStringLiteral("F"), *signer);
+    if (fraCheckList->isEnabled() && mshFlexCheckList->isEnabled())
+        addBillingCheckList(send, *signer);
+    m_sendOrder.run(connection, send);
     if (modStart::Parameters().NursePrintDcrOrderSlip())
         PrintDischargeOrderSlip(*signer);
     markClean();

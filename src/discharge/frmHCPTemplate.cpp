@@ -195,10 +195,16 @@ void frmHCPTemplate::MSHFlexBuild_Click()
     if (!mayLeave())
         return;
     const QString code = MSHFlexBuild->TextMatrix(r, 1);
-    // The template as read is what its Save writes back over.
-    const hcpTemplates::TemplateTexts texts =
-        hcpTemplates::templateTextsOf(m_work.readAsRead(m_store, hcpTemplates::templateAsRead(code)));
-    showTemplate(code, MSHFlexBuild->TextMatrix(r, 2), MSHFlexBuild->TextMatrix(r, 3) == QLatin1String("ACTIVE"), texts);
+    // The template as read is what its Save writes back over, and what the
+    // boxes show: its title and status too, not the list's older copy.
+    const db::Recordset stored = m_work.readAsRead(m_store, db::AsRead(hcpTemplates::templateRows(code)));
+    if (stored.eof()) {
+        showTemplate(code, MSHFlexBuild->TextMatrix(r, 2), MSHFlexBuild->TextMatrix(r, 3) == QLatin1String("ACTIVE"),
+                     hcpTemplates::templateTextsOf(stored));
+        return;
+    }
+    showTemplate(code, stored.text(QStringLiteral("Description")), stored.field(QStringLiteral("Status")).toInt() == 1,
+                 hcpTemplates::templateTextsOf(stored));
 }
 
 void frmHCPTemplate::showTemplate(const QString &code, const QString &title, bool active,
@@ -221,7 +227,7 @@ void frmHCPTemplate::readTemplateAgain()
     const QString code = txtHCP(6).trimmed();
     if (code.isEmpty())
         return;
-    const db::Recordset stored = m_work.readAsRead(m_store, hcpTemplates::templateAsRead(code));
+    const db::Recordset stored = m_work.readAsRead(m_store, db::AsRead(hcpTemplates::templateRows(code)));
     if (stored.eof()) {
         m_work.forgetAsRead(m_store);
         enter(Step::Cancelled);

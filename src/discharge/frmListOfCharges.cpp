@@ -3,6 +3,7 @@
 #include "discharge/DischargeOrderFrame.h"
 
 #include "lookups/modStartPatientProblems.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
@@ -230,9 +231,11 @@ void frmListOfCharges::resetChargeGrid(ui::FlexGrid &grid, bool upper)
 void frmListOfCharges::LoadPostedCharges()
 {
     resetChargeGrid(*mshCharges, true);
+    m_postedRead = db::Recordset();
     const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..NURSE_ChargesPosted_forTesting"),
                                                           {m_idNum, m_hospNum, modStart::StationID, QStringLiteral("1"),
                                                            QString()});
+    m_postedRead = rows;
     if (rows.eof())
         return;
     mshCharges->setDataSource(rows);
@@ -242,9 +245,11 @@ void frmListOfCharges::LoadPostedCharges()
 void frmListOfCharges::LoadProblemCharges()
 {
     resetChargeGrid(*mshChargesForPP, false);
+    m_problemRead = db::Recordset();
     const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..NURSE_ChargesPosted_forTesting"),
                                                           {m_idNum, m_hospNum, modStart::StationID, QStringLiteral("2"),
                                                            m_problemCode});
+    m_problemRead = rows;
     if (rows.eof()) {
         // Nothing assigned yet: the headings of the posted charges name the
         // columns the copies fill.
@@ -292,8 +297,9 @@ QVariantList frmListOfCharges::chargeArguments(int row, const QString &problemCo
 
 void frmListOfCharges::RemoveProblemCharge()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to remove this item? "), ui::vbYesNo | ui::vbQuestion,
-                   ui::kConfirmation) != ui::vbYes)
+    // The charge double-clicked is the one asked about; Enter keeps it.
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to remove this item? "),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kConfirmation) != ui::vbYes)
         return;
     if (!modUserChecks::sign({.retryQuestion = QStringLiteral("Changes not saved. ") + ui::kCrLf
                                                + QStringLiteral("Are you sure you want to save these charges?")}))
@@ -327,6 +333,23 @@ void frmListOfCharges::RemoveProblemCharge()
                    ui::vbInformation, ui::kNotification);
 }
 
+bool frmListOfCharges::chargesAsShown(db::Connection &connection) const
+{
+    db::Batch now(connection);
+    for (const char *mode : {"1", "2"})
+        now.call(QStringLiteral("STATION..NURSE_ChargesPosted_forTesting"),
+                 {m_idNum, m_hospNum, modStart::StationID, QLatin1String(mode), mode[0] == '2' ? m_problemCode : QString()});
+    const QList<db::Recordset> answers =
+        now.answerEach({"charges by problem", "questions", QStringLiteral("STATION..NURSE_ChargesPosted_forTesting")});
+    const auto rowsOf = [](const db::Recordset &read) {
+        QList<QVariantList> rows;
+        for (const QVector<QVariant> &row : read.rows())
+            rows << QVariantList(row.cbegin(), row.cend());
+        return rows;
+    };
+    return db::sameRows(rowsOf(m_postedRead), answers.at(0)) && db::sameRows(rowsOf(m_problemRead), answers.at(1));
+}
+
 bool frmListOfCharges::IsChargeRowComplete(int row) const
 {
     // Untrimmed, as the rows the procedure returns are judged.
@@ -346,16 +369,28 @@ void frmListOfCharges::SaveProblemCharges()
         return;
     // Every complete row goes, the charges already assigned as well: the
     // procedure sets the same problem on them again. All rows or none, the
-    // calls sent to the server as one batch rather than a trip each.
-    m_saveCharges.run([&] {
-        db::Batch batch(db::shared());
+    // calls sent to the server as one batch rather than a trip each. The
+    // rows go only over the lists as she saw them: a charge another station
+    // assigned or took off since would otherwise be moved back unseen.
+    db::Connection &connection = db::shared();
+    const bool saved = m_saveCharges.run(connection, [&] {
+        if (!chargesAsShown(connection))
+            return false;
+        db::Batch batch(connection);
         const int lastRow = mshChargesForPP->Rows() - 1;
         for (int row = 1; row <= lastRow; ++row) {
             if (IsChargeRowComplete(row))
                 batch.call(QStringLiteral("STATION..Nurse_AppendPatientProblemID_forTesting"), chargeArguments(row, m_problemCode));
         }
         batch.run();
+        return true;
     });
+    if (!saved) {
+        ui::MsgBox(QStringLiteral("The charges of the patient problem were changed at another station since this window "
+                                  "read them. Nothing was saved; your entries are still on the screen."),
+                   ui::vbInformation, ui::kNotification);
+        return;
+    }
     markClean();
     ui::tell(QStringLiteral("Successffuly Saved"), ui::vbInformation);
     ui::Forms::Unload(this);

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
 
 #include <array>
+
+namespace db {
+class Connection;
+}
 
 class QComboBox;
 class QLabel;
@@ -84,12 +89,20 @@ private:
     void resetChargeGrid(ui::FlexGrid &grid, bool upper);
     /// The arguments the assign and remove procedures take for a lower row.
     QVariantList chargeArguments(int row, const QString &problemCode) const;
+    /// Inside Save: whether the posted charges (with the problem each is
+    /// assigned to) and the problem's charges stand as the lists showed
+    /// them; another station's assignment or removal since refuses it.
+    bool chargesAsShown(db::Connection &connection) const;
 
     QString m_idNum;
     QString m_hospNum;
     QString m_problemCode = QStringLiteral("X");
     /// The problem whose charges the lists show (its place in the list).
     int m_problemShown = -1;
+    /// The lists as the window read them: every posted charge with its
+    /// problem, and the charges of the problem shown.
+    db::Recordset m_postedRead;
+    db::Recordset m_problemRead;
     /// The window's saves.
     ui::WindowWork m_work{this};
     /// A double-click on an assigned charge: off the problem at once.

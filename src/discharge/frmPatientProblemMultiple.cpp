@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace frmPatientProblemMultiple_detail {
 
@@ -53,7 +54,15 @@ frmPatientProblemMultiple::frmPatientProblemMultiple(QWidget *parent) : ui::Form
     for (int i = 0; i < 3; ++i)
         ui::connect(cmdButton[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); },
                     QStringLiteral("frmPatientProblemMultiple.cmdButton"));
-    ui::connect(this, &ui::Form::Load, this, &frmPatientProblemMultiple::Form_Load);
+    // A list opened anew has no problem chosen: Delete acts only on the
+    // one she clicks or keys to, never on the first one shown.
+    ui::connect(
+        this, &ui::Form::Load, this,
+        [this] {
+            mshPatientProblems->clearChoice();
+            Form_Load();
+        },
+        QStringLiteral("frmPatientProblemMultiple.Form_Load"));
     // A doubt asks at Delete first. A deletion the database answered, done
     // or found done already, reads the list again after its words; one in
     // doubt leaves its chosen row to look at.
@@ -118,7 +127,13 @@ void frmPatientProblemMultiple::LoadPatientProblems()
     using namespace frmPatientProblemMultiple_detail;
     ui::FlexGrid &grid = *mshPatientProblems;
     // Read again (a deletion, a problem added, a doubt), the list keeps the
-    // problem she chose by its code, wherever it now stands.
+    // problem she chose by its code, wherever it now stands; with none
+    // chosen, none is chosen after it either.
+    const bool chosen = grid.chosenRow() >= 1;
+    const auto noneChosen = qScopeGuard([&] {
+        if (!chosen)
+            grid.clearChoice();
+    });
     ui::KeptChoice kept(grid, ui::FlexGrid::keyColumns({2}));
     grid.Clear();
     grid.setRows(2);
@@ -145,8 +160,9 @@ void frmPatientProblemMultiple::DeleteSelectedProblem()
     const QString code = mshPatientProblems->TextMatrix(row, 2);
     if (row < 1 || code.trimmed().isEmpty())
         return;
-    if (ui::MsgBox(QStringLiteral("Do you really want to delete this patient problem?"), ui::vbYesNo | ui::vbQuestion,
-                   ui::kConfirmation) != ui::vbYes)
+    // Enter keeps the problem.
+    if (ui::MsgBox(QStringLiteral("Do you really want to delete this patient problem?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kConfirmation) != ui::vbYes)
         return;
     if (!modUserChecks::sign())
         return;

@@ -1,9 +1,12 @@
 #include "lookups/RoomTransfers.h"
 
+#include <QSet>
+
 #include "lookups/LookupValues.h"
 #include "lookups/RoomStatusStandIn.h"
 #include "lookups/modStartPatientLookups.h"
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
@@ -52,6 +55,33 @@ std::optional<QString> settledWords(const QString &status)
 
 } // namespace
 
+namespace {
+
+/// The transfers this computer settled whose answer was lost on its way
+/// back (a COMMIT in doubt), by transfer and what was asked: found settled
+/// so when she asks again, it was her own doing, not another station's.
+QSet<QString> &settledInDoubt()
+{
+    static QSet<QString> transfers;
+    return transfers;
+}
+
+/// `refusal` told as hers where it finds settled, as she asked, a transfer
+/// whose settling this computer sent and whose answer was lost.
+std::optional<QString> toldAsHers(const std::optional<QString> &refusal, const QString &key, TransferAction action)
+{
+    if (!refusal || !settledInDoubt().contains(key))
+        return refusal;
+    const bool confirm = action == TransferAction::Confirm;
+    if (*refusal != *settledWords(confirm ? QStringLiteral("C") : QStringLiteral("R")))
+        return refusal;
+    settledInDoubt().remove(key);
+    return QStringLiteral("Your earlier ") + (confirm ? QStringLiteral("confirmation") : QStringLiteral("revocation"))
+           + QStringLiteral(" of this room transfer was saved; its answer was lost on the way back. Nothing more was changed.");
+}
+
+} // namespace
+
 std::optional<QString> SettledAlready(const db::Recordset &row)
 {
     if (row.eof())
@@ -96,19 +126,25 @@ struct RoomReckoning
 /// of its transaction (on the stand-in its one writer holds them), so that a
 /// second station confirming into the same room at the same moment reads
 /// the beds only after this one's move.
-QString roomPatientsCount()
+db::Sql roomPatientsCount(const QString &roomId)
 {
-    return QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient o WITH (UPDLOCK, HOLDLOCK) "
-                          "WHERE o.RoomID = ? AND o.DcrDate IS NULL");
+    return db::HeldRows{.subject = QStringLiteral("The room's patients"),
+                        .table = QStringLiteral("PATIENT_DATA..tbPatient"),
+                        .columns = {QStringLiteral("COUNT(*)")},
+                        .where = QStringLiteral("o.RoomID = ? AND o.DcrDate IS NULL"),
+                        .values = {roomId},
+                        .alias = QStringLiteral("o")}
+        .question();
 }
 
 db::Sql roomQuestion(const QString &roomId, const QString &idNum)
 {
-    return db::Sql(QStringLiteral("SELECT (") + roomPatientsCount()
-                       + QStringLiteral(") AS Taken, "
-                                        "(SELECT TOP 1 p.RoomID FROM PATIENT_DATA..tbPatient p WHERE p.IDNum = ? AND p.DcrDate IS NULL) "
-                                        "AS PatientRoom"),
-                   {roomId, idNum.trimmed()});
+    const db::Sql taken = roomPatientsCount(roomId);
+    db::Sql question(QStringLiteral("SELECT (") + taken.text() + QStringLiteral(") AS Taken, "), taken.values());
+    question.add(QStringLiteral("(SELECT TOP 1 p.RoomID FROM PATIENT_DATA..tbPatient p WHERE p.IDNum = ? AND p.DcrDate IS NULL) "
+                                "AS PatientRoom"),
+                 {idNum.trimmed()});
+    return question;
 }
 
 /// The room's free beds as the room list of its station gives them.
@@ -160,6 +196,16 @@ QString roomFullWords(const QString &roomEntered, const QString &patientRoom)
            QStringLiteral("Please call Admitting department.");
 }
 
+/// The save's re-check of the beds: the beds free now are those read less
+/// the patients moved in since; none left finds a row.
+db::Sql noBedLeft(const RoomReckoning &room)
+{
+    const db::Sql taken = roomPatientsCount(room.roomId);
+    db::Sql question(QStringLiteral("SELECT 1 AS NoBedLeft WHERE (") + taken.text() + QStringLiteral(") >= ?"), taken.values());
+    question.add(QString(), {double(room.taken) + *room.freeBeds});
+    return question;
+}
+
 std::optional<QString> fullRoom(const RoomReckoning &room, const QString &roomEntered)
 {
     if (!mayBeFull(room) || *room.freeBeds > 0)
@@ -172,11 +218,12 @@ std::optional<QString> fullRoom(const RoomReckoning &room, const QString &roomEn
 /// reads it only once this one has settled it.
 db::Sql transferStatusQuestion(const QVariant &transNum, const QString &idNum, const QString &condition = QString())
 {
-    return db::Sql(QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
-                                  "FROM PATIENT_DATA..tbRoom_Transfer_Communication WITH (UPDLOCK, HOLDLOCK) "
-                                  "WHERE TransNum = ? AND IDNum = ?")
-                       + condition,
-                   {transNum, idNum});
+    return db::HeldRows{.subject = QStringLiteral("The room transfer"),
+                        .table = QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
+                        .columns = {QStringLiteral("Isnull(RecordStatus,'') As Status")},
+                        .where = QStringLiteral("TransNum = ? AND IDNum = ?") + condition,
+                        .values = {transNum, idNum}}
+        .question();
 }
 
 /// The save's re-check that the transfer still waits: a transfer another
@@ -193,7 +240,8 @@ void refuseUnlessWaiting(db::Batch &save, const QVariant &transNum, const QStrin
 
 } // namespace
 
-std::optional<QString> RoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered)
+std::optional<QString> RoomFullBeforeSave(db::Connection &connection, db::Batch &save, const QString &idNum,
+                                          const QString &roomEntered)
 {
     RoomReckoning room;
     room.roomId = roomEntered.trimmed();
@@ -205,7 +253,76 @@ std::optional<QString> RoomFull(db::Connection &connection, const QString &idNum
         return std::nullopt;
     room.station = GetRoomStation(room.roomId).trimmed();
     readFreeBeds(connection, room);
-    return fullRoom(room, roomEntered);
+    if (std::optional<QString> full = fullRoom(room, roomEntered))
+        return full;
+    if (mayBeFull(room))
+        save.refuseIfFound(noBedLeft(room), roomFullWords(roomEntered, room.patientRoom));
+    return std::nullopt;
+}
+
+db::Sql NoticeStatusQuestion(const QString &idNum, const QString &fromRoom, const QString &toRoom)
+{
+    // The waiting row first: a notice sent again after one was settled still
+    // waits.
+    db::Sql question = db::HeldRows{.subject = QStringLiteral("The room transfer"),
+                                    .table = QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
+                                    .columns = {QStringLiteral("Isnull(RecordStatus,'') As Status")},
+                                    .where = QStringLiteral("IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ?"),
+                                    .values = {idNum, fromRoom, toRoom}}
+                           .question();
+    question.add(QStringLiteral(" ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"));
+    return question;
+}
+
+void RefuseUnlessNoticeWaits(db::Batch &save, const QString &idNum, const QString &fromRoom, const QString &toRoom)
+{
+    // Settled: no row of the notice waits, and the latest settled one says
+    // how.
+    const QString rows = QStringLiteral("FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                                        "WHERE IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ?");
+    const db::Sql waiting = db::HeldRows{.subject = QStringLiteral("The room transfer"),
+                                         .table = QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
+                                         .columns = {QStringLiteral("1")},
+                                         .where = QStringLiteral("IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
+                                                                 "AND Isnull(RecordStatus,'') = ''"),
+                                         .values = {idNum, fromRoom, toRoom}}
+                                .question();
+    for (const QString &status : {QStringLiteral("C"), QStringLiteral("R")}) {
+        db::Sql settled(QStringLiteral("SELECT 1 AS Settled WHERE NOT EXISTS (") + waiting.text()
+                            + QStringLiteral(") AND (SELECT TOP 1 upper(ltrim(rtrim(Isnull(RecordStatus,'')))) ") + rows
+                            + QStringLiteral(" ORDER BY TransNum DESC) = ?"),
+                        waiting.values());
+        settled.add(QString(), {idNum, fromRoom, toRoom, status});
+        save.refuseIfFound(settled, *settledWords(status));
+    }
+}
+
+QString TransferKey(const QStringList &transfer, TransferAction action)
+{
+    return transfer.join(u'|') + u'|' + QString::number(int(action));
+}
+
+bool RunTransferSettling(const ui::WindowWork::Save &settle, db::Connection &connection, const db::Batch &save,
+                         const QString &key, TransferAction action)
+{
+    db::SaveAnswer answer;
+    try {
+        answer = settle.run(connection, save);
+    } catch (const db::DbError &error) {
+        if (error.fault() == db::DbError::Fault::CommitInDoubt)
+            settledInDoubt().insert(key);
+        throw;
+    }
+    settledInDoubt().remove(key);
+    // Told once the transaction has ended: a box shown under the room's
+    // lock would hold every other station's save for the nurse's click.
+    TellTransferRefused(toldAsHers(answer.refusal, key, action));
+    return !answer.refusal;
+}
+
+std::optional<QString> SettledBefore(const db::Recordset &row, const QString &key, TransferAction action)
+{
+    return toldAsHers(SettledAlready(row), key, action);
 }
 
 bool SettleRoomTransfer(const ui::WindowWork::Save &settle, const RoomTransfer &transfer, TransferAction action,
@@ -217,6 +334,7 @@ bool SettleRoomTransfer(const ui::WindowWork::Save &settle, const RoomTransfer &
         // write lock, so that two stations cannot both take the last bed.
         db::Connection &connection = db::shared();
         const QVariant transNum = bareNumber(transfer.TransNum);
+        const QString key = TransferKey({transNum.toString(), transfer.IdNum.trimmed()}, action);
         // What the save depends on is read before it, in one trip (the room's
         // list, which needs the room's station, in a second): a transfer
         // already settled, or a room with no bed left, is told with nothing
@@ -233,7 +351,7 @@ bool SettleRoomTransfer(const ui::WindowWork::Save &settle, const RoomTransfer &
                     .add(roomQuestion(room.roomId, transfer.IdNum))
                     .add(RoomStationQuestion(room.roomId))
                     .answerEach({"room transfer's reads", "questions", QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication")});
-            std::optional<QString> refusal = SettledAlready(read[0]);
+            std::optional<QString> refusal = toldAsHers(SettledAlready(read[0]), key, action);
             if (!refusal) {
                 room.taken = read[1].eof() ? 0 : read[1].field(QStringLiteral("Taken")).toLongLong();
                 room.patientRoom = read[1].eof() ? QString() : read[1].text(QStringLiteral("PatientRoom")).trimmed();
@@ -249,9 +367,7 @@ bool SettleRoomTransfer(const ui::WindowWork::Save &settle, const RoomTransfer &
             // The beds free now are those read less the patients moved in
             // since: none left refuses as a full room does.
             if (mayBeFull(room))
-                save.refuseIfFound(db::Sql(QStringLiteral("SELECT 1 AS NoBedLeft WHERE (") + roomPatientsCount() + QStringLiteral(") >= ?"),
-                                           {room.roomId, double(room.taken) + *room.freeBeds}),
-                                   roomFullWords(transfer.NewRoomID, room.patientRoom));
+                save.refuseIfFound(noBedLeft(room), roomFullWords(transfer.NewRoomID, room.patientRoom));
         } else {
             refuseUnlessWaiting(save, transNum, transfer.IdNum);
         }
@@ -260,9 +376,7 @@ bool SettleRoomTransfer(const ui::WindowWork::Save &settle, const RoomTransfer &
                    int(action)});
         // Told once the transaction has ended: a box shown under the room's
         // lock would hold every other station's save for the nurse's click.
-        const db::SaveAnswer answer = settle.run(connection, save);
-        TellTransferRefused(answer.refusal);
-        return !answer.refusal;
+        return RunTransferSettling(settle, connection, save, key, action);
     } catch (const db::DbError &error) {
         // The transaction is already rolled back.
         if (!ToldRefusal(error))

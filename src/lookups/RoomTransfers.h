@@ -58,11 +58,32 @@ struct RoomTransfer
 /// that tell the nurse another station confirmed or revoked it.
 std::optional<QString> SettledAlready(const db::Recordset &row);
 
-/// Inside a confirmation's transaction: when every bed of `roomEntered` is
-/// taken by other admitted patients, the words that tell the nurse the
-/// transfer of the admission `idNum` stays pending. The caller rolls back
-/// and tells them once the transaction has ended (TellTransferRefused).
-std::optional<QString> RoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered);
+/// Before a confirmation's save: when every bed of `roomEntered` is taken by
+/// other admitted patients, the words that tell the nurse the transfer of
+/// the admission `idNum` stays pending; else adds to `save` its re-check,
+/// under the room's lock, that no patient took the beds read meanwhile.
+std::optional<QString> RoomFullBeforeSave(db::Connection &connection, db::Batch &save, const QString &idNum,
+                                          const QString &roomEntered);
+
+/// The status of a notice of the admission `idNum` from `fromRoom` to
+/// `toRoom` as SettledAlready reads it (the waiting row first).
+db::Sql NoticeStatusQuestion(const QString &idNum, const QString &fromRoom, const QString &toRoom);
+/// Adds to `save` the re-check that the notice still waits: one settled
+/// since refuses it in SettledAlready's words.
+void RefuseUnlessNoticeWaits(db::Batch &save, const QString &idNum, const QString &fromRoom, const QString &toRoom);
+
+/// The key of a settling (its transfer's identifying values and what is
+/// asked), for RunTransferSettling and SettledBefore.
+QString TransferKey(const QStringList &transfer, TransferAction action);
+/// Runs a settling's `save` of `batch` and tells its refusal once the
+/// transaction has ended; answers whether it was kept. A settling of this
+/// computer whose answer was lost, found settled as asked when she asks
+/// again, is told as her own, not another station's.
+bool RunTransferSettling(const ui::WindowWork::Save &settle, db::Connection &connection, const db::Batch &save,
+                         const QString &key, TransferAction action);
+/// SettledAlready's words, told as hers where RunTransferSettling lost the
+/// answer of her own settling of `key`.
+std::optional<QString> SettledBefore(const db::Recordset &row, const QString &key, TransferAction action);
 
 /// Shows the words of SettledAlready or RoomFull, if any.
 void TellTransferRefused(const std::optional<QString> &refusal);

@@ -82,6 +82,12 @@ ListRead ReadList(const ListQuery &query)
 {
     ListRead read;
     read.patients = stationPatients::readStationPatients(query.stationID, query.lastName, query.hospNum, query.idNum);
+    if (query.newAdmissions) {
+        read.newAdmissionsNotRead = ui::failureOf([&] {
+            read.newAdmissions = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_New_Admissions"),
+                                                            {query.stationID});
+        });
+    }
     if (read.patients.recordCount() == 0)
         return read;
     read.flagsNotRead = ui::failureOf([&] { read.flags = ReadRowFlags(query.stationID, query.separateClaim); });

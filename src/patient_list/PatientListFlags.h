@@ -58,6 +58,9 @@ struct ListQuery
     bool separateClaim = false;
     bool precautions = false;
     bool codeTableStyle = false;
+    /// The New Admissions panel is read with the rows: its last 24 hours
+    /// move with the clock at every reading of the list.
+    bool newAdmissions = false;
 };
 
 /// Everything the patient list paints, read in one go: its rows, the flags
@@ -73,6 +76,9 @@ struct ListRead
     /// Read when the list shows precautions and has rows.
     std::optional<PrecautionColors> precautions;
     std::exception_ptr precautionsNotRead;
+    /// The station's admissions of the last 24 hours, when asked.
+    std::optional<db::Recordset> newAdmissions;
+    std::exception_ptr newAdmissionsNotRead;
 };
 
 /// Reads the list's rows, then its flags and precautions for those rows.

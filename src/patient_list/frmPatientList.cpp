@@ -277,6 +277,10 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     StatusBar1List->setFont(boldFont);
     setTextColor(StatusBar1List, 0x0000C0);
     lblListNotRead->hide();
+    // Down in the status bar too: said or gone, it never moves a row of the
+    // list under her hand.
+    lblListNotRead->setWordWrap(false);
+    StatusBar1->insertPermanentWidget(0, lblListNotRead, 3);
 
     lblLegend[0] = ui::make<QLabel>(picSearch, "lblLegend(0)", "LEGEND:");
     lblLegend[0]->setFont(boldFont);
@@ -317,6 +321,8 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     fraPatientList = ui::make<QGroupBox>(central, "fraPatientList");
     mshPxList = ui::make<ui::FlexGrid>(fraPatientList, "mshPxList");
     mshPxList->setRowSelection(true);
+    // A patient who left the list while it held still is named by it.
+    mshPxList->setRowNameColumns({2, 3});
     // The per-patient pop-up's "Precautions" sub-menus tag the patient of the
     // grid's current row.
     m_precautionMenus = new modPrecautionTagging::PrecautionMenus(mnuPerPatient, mshPxList, m_tagPrecaution, this);
@@ -384,7 +390,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
         st,
         picChargeslip,
     }.attachTo(picSearch);
-    Column { Margins{2, 2, 2, 2}, lblListNotRead, mshPxList }.attachTo(fraPatientList);
+    Column { Margins{2, 2, 2, 2}, mshPxList }.attachTo(fraPatientList);
     Column { Margins{2, 2, 2, 2}, mshflexNewAdmission }.attachTo(fraNewAdmission);
     Row {
         picSearch,
@@ -429,6 +435,8 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     ui::connect(mshPxList, &ui::FlexGrid::MouseDown, this, &frmPatientList::mshPxList_MouseDown);
     ui::connect(mshPxList, &ui::FlexGrid::MouseMove, this, &frmPatientList::mshPxList_MouseMove);
     ui::connect(mshPxList, &ui::FlexGrid::SelChange, this, &frmPatientList::choiceMadeAgain);
+    ui::connect(mshPxList, &ui::FlexGrid::LeftRowActed, this,
+                [this](const QString &words) { StatusBar1List->setText(words); }, "frmPatientList.mshPxList_LeftRowActed");
     ui::connect(mshflexNewAdmission, &ui::FlexGrid::MouseMove, this, &frmPatientList::mshflexNewAdmission_MouseMove);
     for (int i = 0; i < 3; ++i) {
         const QString where = QStringLiteral("frmPatientList.txtSearch(%1)").arg(i);

@@ -463,6 +463,8 @@ private:
     QVariant listQuestion() const;
     void HidePatientListColumns();
     void LoadNewAdmissions();
+    /// Paints the New Admissions panel with the admissions read.
+    void ShowNewAdmissions(const db::Recordset &admissions);
     void LoadMaintainedRooms();
     /// Makes column 1 of the current row current and its colour the
     /// highlight's text colour, so the highlighted row keeps its state colour.
@@ -486,6 +488,12 @@ private:
     /// The patient she had chosen when a reading took him from the list,
     /// as the list named him; empty once she chooses again.
     QString m_leftList;
+    /// The list is read because she asked (Search, Clear): it lands in its
+    /// order at once, her hand on it or not.
+    bool m_listAsked = false;
+    /// The list is read as she comes back from a patient's workspace: it
+    /// holds still under her hand.
+    bool m_listFromWorkspace = false;
     /// The notice buttons whose polls run keep their places while hidden.
     void KeepNoticePlaces();
     /// Says in the list's line of the status bar that her patient left it,

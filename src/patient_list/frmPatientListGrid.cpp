@@ -128,6 +128,7 @@ patientList::ListQuery frmPatientList::listQuery() const
     query.separateClaim = settings.ShowCovidPatients();
     query.precautions = settings.EnableNewPrecaution();
     query.codeTableStyle = settings.UseBuildPrecaution();
+    query.newAdmissions = modStart::ClientName != QLatin1String("ZORV");
     return query;
 }
 
@@ -142,6 +143,9 @@ void frmPatientList::LoadPatientList()
     // At most one filter: the last name, else the hospital number, else
     // the admission number (which may be empty).
     patientList::ListRead read;
+    // Her Search or Clear: the answer takes its order at once. Read again
+    // as she comes back from a workspace, it holds still under her hand.
+    const QScopedValueRollback asked(m_listAsked, !m_listFromWorkspace);
     try {
         read = patientList::ReadList(listQuery());
     } catch (const std::exception &error) {
@@ -164,7 +168,7 @@ void frmPatientList::ReadListInBackground()
             // Rows without the colours the database did not give are not
             // what it holds: the list says its rows are older instead, and
             // reads again once it answers.
-            for (const std::exception_ptr &notRead : {read.flagsNotRead, read.precautionsNotRead}) {
+            for (const std::exception_ptr &notRead : {read.flagsNotRead, read.precautionsNotRead, read.newAdmissionsNotRead}) {
                 if (ui::isDatabaseFault(notRead))
                     std::rethrow_exception(notRead);
             }
@@ -187,6 +191,8 @@ void frmPatientList::ShowPatientList(const patientList::ListRead *read, const st
         ui::KeptChoice kept(*mshPxList, ui::FlexGrid::keyColumns({colIDNum}));
         if (anew)
             kept.anew();
+        else if (m_listAsked)
+            kept.asked();
         const db::Recordset none;
         const db::Recordset &patients = read ? read->patients : none;
         if (read) {
@@ -251,6 +257,11 @@ void frmPatientList::ShowPatientList(const patientList::ListRead *read, const st
         HidePatientListColumns();
         mshPxList->setRedraw(true);
     }
+    // The last 24 hours of admissions as of this reading.
+    if (read && read->newAdmissions)
+        ShowNewAdmissions(*read->newAdmissions);
+    else if (read)
+        tellPartNotRead(read->newAdmissionsNotRead, QString());
     if (read) {
         // Nothing is chosen when her patient left the list: it says whom,
         // so that she knows why Enter does nothing.
@@ -420,7 +431,11 @@ void frmPatientList::mshPxList_DblClick()
     const QString idNum = mshPxList->TextMatrix(row, colIDNum);
     const QString hospNum = mshPxList->TextMatrix(row, colHospNum);
     // A settled transfer refreshes the room-transfer notification button.
-    const modOpenPatient::ListActions list{[this] { Command1_Click(); }, [this] { tmrRoomTransfer_Timer(); }};
+    const modOpenPatient::ListActions list{[this] {
+                                               const QScopedValueRollback back(m_listFromWorkspace, true);
+                                               Command1_Click();
+                                           },
+                                           [this] { tmrRoomTransfer_Timer(); }};
     const auto outcome = modOpenPatient::OpenPatient(m_settleRoomTransfer, idNum, hospNum, m_clickOnHeader, list);
     if (outcome == modOpenPatient::Outcome::ExitStation) {
         // The nurse left the station from inside the workspace.
@@ -444,14 +459,14 @@ void frmPatientList::mshPxList_MouseDown(int button, int shift, int x, int y)
         return;
     try {
         mshPxList->setFocus();
+        // A row the list's last reading had just put under the pointer was
+        // not aimed at: no menu, and her choice stays hers. Below the rows,
+        // or on a patient who left the list, the menu has no one to act on.
         const int row = mshPxList->MouseRow();
-        if (row >= 1)
-            mshPxList->setRow(row);
-        mshPxList->setColSel(mshPxList->Cols() - 1);
-        // A row the list's last reading had just put under the pointer is
-        // chosen, and she sees whom, before a menu acts on him.
-        if (mshPxList->pressUnseen())
+        if (mshPxList->pressUnseen() || row < 1)
             return;
+        mshPxList->setRow(row);
+        mshPxList->setColSel(mshPxList->Cols() - 1);
 
         const QString &client = modStart::ClientName;
         if (client == QLatin1String("ZQ")) {
@@ -548,18 +563,24 @@ void frmPatientList::cmdClear_Click()
 void frmPatientList::LoadNewAdmissions()
 {
     try {
-        ui::FlexGrid &grid = *mshflexNewAdmission;
-        grid.Clear();
-        grid.setCols(6);
-        grid.setRows(2);
-        grid.setColumns(
-            {{"", 1}, {"Adm#", 850}, {"Hosp#", 850}, {"Patient", 3000}, {"Admission Date", 1800}, {"Room#", 800}});
-        grid.setDataSource(
+        ShowNewAdmissions(
             db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_New_Admissions"), {modStart::StationID}));
     } catch (const std::exception &error) {
         // The list stays as far as it was filled; the window's set-up goes on.
         modStart::ShowError(error, QString(), QString());
     }
+}
+
+void frmPatientList::ShowNewAdmissions(const db::Recordset &admissions)
+{
+    ui::FlexGrid &grid = *mshflexNewAdmission;
+    // Kept by the admission as the panel moves with the clock.
+    ui::KeptChoice kept(grid, ui::FlexGrid::keyColumns({1}));
+    grid.Clear();
+    grid.setCols(6);
+    grid.setRows(2);
+    grid.setColumns({{"", 1}, {"Adm#", 850}, {"Hosp#", 850}, {"Patient", 3000}, {"Admission Date", 1800}, {"Room#", 800}});
+    grid.setDataSource(admissions);
 }
 
 void frmPatientList::LoadMaintainedRooms()

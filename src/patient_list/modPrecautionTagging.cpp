@@ -4,6 +4,7 @@
 #include "lookups/modStartPatientProblems.h"
 #include "lookups/StationPatientRows.h"
 #include "patient_list/PatientListFlags.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -21,12 +22,34 @@ namespace modPrecautionTagging {
 
 namespace {
 using ui::kNotification;
+/// The grid's property that keeps the colour number painted on each
+/// admission's cell, by admission.
+constexpr const char *kPainted = "precautionsAsPainted";
 }
 
 PatientRow rowOf(const ui::FlexGrid &grid, int row)
 {
-    return {grid.TextMatrix(row, 1), grid.TextMatrix(row, 2), grid.TextMatrix(row, 3), grid.TextMatrix(row, 4)};
+    PatientRow patient{grid.TextMatrix(row, 1), grid.TextMatrix(row, 2), grid.TextMatrix(row, 3), grid.TextMatrix(row, 4)};
+    const QVariantHash painted = grid.property(kPainted).toHash();
+    const auto found = painted.constFind(patientList::admissionKey(patient.IDNum));
+    if (found != painted.constEnd())
+        patient.shownColor = found->toLongLong();
+    return patient;
 }
+
+namespace {
+
+/// The patient's precaution, the row the tag writes back over.
+db::HeldRows precautionOf(const QString &idNum)
+{
+    return {.subject = QStringLiteral("The patient's precaution"),
+            .table = QStringLiteral("Patient_data..tbPatient"),
+            .columns = {QStringLiteral("isnull(PrecautionID,'1') AS PrecautionID")},
+            .where = QStringLiteral("IDNum = ?"),
+            .values = {idNum}};
+}
+
+} // namespace
 
 bool TagPrecaution(const ui::WindowWork::Save &save, const PatientRow &patient, const QString &code, bool fromCodeTable)
 {
@@ -35,6 +58,20 @@ bool TagPrecaution(const ui::WindowWork::Save &save, const PatientRow &patient, 
     if (patient.IDNum.trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please select patient."), ui::vbInformation, kNotification);
         return false;
+    }
+    // The tag goes only over the precaution she saw: the list showed its
+    // colour as it was read, and the one on file now is held for the save
+    // from here to its end.
+    const db::Recordset onFile = save.owner().readAsRead(save, db::AsRead(precautionOf(patient.IDNum)));
+    if (patient.shownColor && !onFile.eof()) {
+        const std::optional<qint32> color =
+            PrecautionColor(onFile.text(QStringLiteral("PrecautionID")).trimmed(), fromCodeTable);
+        if (color && qint64(*color) != *patient.shownColor) {
+            ui::MsgBox(QStringLiteral("The patient's precaution was changed at another station since the list was read. "
+                                      "Nothing was saved; the list now shows the precaution on file."),
+                       ui::vbInformation, kNotification);
+            return false;
+        }
     }
     const auto signer = modUserChecks::sign();
     if (!signer)
@@ -66,8 +103,10 @@ std::optional<qint32> PrecautionColor(const QString &code, bool codeTableStyle)
 {
     if (codeTableStyle)
         return modStart::GetPrecautionColor(code);
+    // A code stored with trailing blanks is the same code, as the server
+    // compares it.
     for (const FixedPrecaution &precaution : kFixedPrecautions) {
-        if (code == QLatin1String(precaution.code))
+        if (db::sameStoredValue(code, QString::fromLatin1(precaution.code)))
             return precaution.color;
     }
     return std::nullopt;
@@ -95,11 +134,17 @@ void PaintPrecautions(ui::FlexGrid &grid, const patientList::PrecautionColors &c
 {
     // The marker cells are written by address: the current cell never
     // moves, so neither the list's cell handlers nor its highlight run.
+    QVariantHash painted;
     for (int row = 1; row < grid.Rows(); ++row) {
-        const auto found = colors.constFind(patientList::admissionKey(grid.TextMatrix(row, stationPatients::colIDNum)));
-        if (found != colors.constEnd() && *found)
+        const QString key = patientList::admissionKey(grid.TextMatrix(row, stationPatients::colIDNum));
+        const auto found = colors.constFind(key);
+        if (found != colors.constEnd() && *found) {
             grid.setCellBackColor(row, 0, qint64(**found));
+            painted.insert(key, qint64(**found));
+        }
     }
+    // What she sees is what a tag goes over (TagPrecaution).
+    grid.setProperty(kPainted, painted);
 }
 
 PrecautionMenus::PrecautionMenus(QMenu *perPatientMenu, ui::FlexGrid *patientGrid, const ui::WindowWork::Save &tag,
@@ -188,7 +233,10 @@ void PrecautionMenus::tag(const QString &code, bool fromCodeTable)
     // The row is read now: the list rebuilds its grid, current row and all,
     // when it becomes active again after the validation dialog.
     const PatientRow patient = m_grid ? rowOf(*m_grid, m_grid->chosenRow()) : PatientRow{};
-    if (TagPrecaution(m_tag, patient, code, fromCodeTable) && modStart::Parameters().EnableNewPrecaution() && m_grid)
+    // After a tag, or a refusal over another station's tag since the list
+    // was read, the list shows the precautions on file.
+    TagPrecaution(m_tag, patient, code, fromCodeTable);
+    if (modStart::Parameters().EnableNewPrecaution() && m_grid)
         CheckCurrentPrecaution(*m_grid);
 }
 

@@ -35,6 +35,10 @@ struct PatientRow
     QString LastName;
     QString FirstName;
     QString MiddleName;
+    /// The colour number of the precaution the list painted on the row's
+    /// cell (PaintPrecautions): the precaution she saw. None where the list
+    /// painted none.
+    std::optional<qint64> shownColor = std::nullopt;
 };
 PatientRow rowOf(const ui::FlexGrid &grid, int row);
 
@@ -56,7 +60,11 @@ inline constexpr FixedPrecaution kFixedPrecautions[] = {
     {"5", "mnuProtectivePrecaution", "Protective Environment (Yellow)", "Protective Environment(Pink)", 65535},
 };
 
-/// Tags the patient with a precaution code: validates the acting nurse,
+/// Tags the patient with a precaution code: reads the patient's precaution
+/// on file and holds it for the save; one that no longer shows the colour
+/// the list showed her was changed at another station since the list was
+/// read: she is told so, nothing is written and the list is recoloured.
+/// Then validates the acting nurse,
 /// writes the code on the admission (and, for a code of the code table, on
 /// the emergency-room visit the admission came from) in one transaction,
 /// tells the nurse and writes the station log. A row without a patient is

@@ -1,5 +1,8 @@
 #include "records/NotesTab.h"
 
+#include "lookups/ShiftOfMoment.h"
+#include "platform/ui/NowBox.h"
+
 #include "components/clscurrentuser.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Batch.h"
@@ -110,18 +113,18 @@ QString moment(const ui::DatePicker *date, const ui::DatePicker *time)
 
 const QStringList &NotesTab::defaultShifts()
 {
-    static const QStringList shifts{QStringLiteral("6AM-2PM"), QStringLiteral("2PM-10PM"), QStringLiteral("10PM-6AM"),
-                                    QStringLiteral("6AM-6PM"), QStringLiteral("6PM-6AM")};
-    return shifts;
+    return lookups::builtInShifts();
 }
 
-QString NotesTab::shiftAtHour(int hour)
+void NotesTab::offerShift()
 {
-    if (hour >= 6 && hour <= 14)
-        return QStringLiteral("6AM-2PM");
-    if (hour >= 15 && hour <= 22)
-        return QStringLiteral("2PM-10PM");
-    return QStringLiteral("10PM-6AM");
+    if (m_shiftSetByNurse)
+        return;
+    QStringList shifts;
+    for (int i = 0; i < cboShift[0]->count(); ++i)
+        shifts << cboShift[0]->itemText(i);
+    const QScopedValueRollback filling(m_fillingEntry, true);
+    cboShift[0]->setCurrentText(lookups::shiftOfMoment(nowNote->shown(), shifts).shift);
 }
 
 NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
@@ -134,6 +137,8 @@ NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
     dtpNotes[0]->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     dtpNotes[1] = ui::make<ui::DatePicker>(entry, "dtpNotes(1)");
     dtpNotes[1]->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    nowNote = new ui::NowBox(dtpNotes[0], dtpNotes[1]);
+    nowNote->setLatestIsToday(true);
     cboShift[0] = ui::make<QComboBox>(entry, "cboShift(0)");
     txtFocus = ui::make<QLineEdit>(entry, "txtFocus");
     txtNotesEntry = ui::make<QPlainTextEdit>(entry, "txtNotesEntry");
@@ -234,10 +239,9 @@ NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
     correctionGuard = new ui::LeaveGuard(this, false);
     correctionGuard->guardUnsavedWork({[this] { return typedCorrection(); }, ui::unsavedEntryQuestion()});
     // A date, time or shift the nurse sets for her note is hers until the
-    // note is saved: choosing the tab again leaves it alone.
-    ui::connect(dtpNotes[0], &ui::DatePicker::Change, this, [this] { m_dateSetByNurse |= !m_fillingEntry; },
-                QStringLiteral("frmFinal.dtpNotes_Change"));
-    ui::connect(dtpNotes[1], &ui::DatePicker::Change, this, [this] { m_timeSetByNurse |= !m_fillingEntry; },
+    // note is saved: choosing the tab again leaves it alone. The shift
+    // follows the note's moment (the clock's, or hers) until she sets it.
+    ui::connect(nowNote, &ui::NowBox::momentChanged, this, [this] { offerShift(); },
                 QStringLiteral("frmFinal.dtpNotes_Change"));
     ui::connect(cboShift[0], &QComboBox::currentTextChanged, this, [this] { m_shiftSetByNurse |= !m_fillingEntry; },
                 QStringLiteral("frmFinal.cboShift_Change"));
@@ -341,19 +345,14 @@ void NotesTab::LoadNurseNotes()
         modStart::GetServerDate();
     const QDateTime now = modStart::ServerDate;
     {
-        // The new note starts at the server's moment and the shift of its
-        // hour, but for what the nurse set herself.
+        // The new note stands at the server's moment, moving on with it,
+        // and the shift of that moment, but for what the nurse set herself.
         const QScopedValueRollback filling(m_fillingEntry, true);
         ui::DatePicker &date = *dtpNotes[0];
         if (m_patient.AdmissionDate.isValid() && m_patient.AdmissionDate.date() <= now.date())
             date.setMinDate(m_patient.AdmissionDate.date());
-        date.setMaxDate(now.date());
-        if (!m_dateSetByNurse)
-            date.setValue(now.date());
-        if (!m_timeSetByNurse)
-            dtpNotes[1]->setValue(QDateTime(dtpNotes[1]->Value().date(), now.time()));
-        if (!ShiftsFromTable && !m_shiftSetByNurse)
-            cboShift[0]->setCurrentText(shiftAtHour(now.time().hour()));
+        nowNote->follow(now);
+        offerShift();
     }
     cmdSaveNotes[1]->setEnabled(false);
 
@@ -498,12 +497,16 @@ void NotesTab::SaveNote()
     // Not saved: the note stays in the box. One lost on its way back may have
     // been kept: the past notes are read again at once, and the next Save
     // asks first (the save path this tab declares).
+    // A moment she never set is the server's at the save, shown in the
+    // boxes (and its shift offered) before it goes.
+    const QString noteMoment = QLocale::c().toString(nowNote->momentAtSave(), QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    const QString noteShift = cboShift[0]->currentText();
     db::Connection &connection = db::shared();
     m_saveNote.run(connection, [&] {
         const QVariantList values{m_patient.IdNum,
-                                  moment(dtpNotes[0], dtpNotes[1]),
+                                  noteMoment,
                                   stored(txtNotesEntry->toPlainText()),
-                                  cboShift[0]->currentText(),
+                                  noteShift,
                                   signer->code,
                                   modStart::StationID};
         if (modStart::Parameters().NursesNotes_FDARFormat())
@@ -514,7 +517,7 @@ void NotesTab::SaveNote()
     });
     held.kept();
     // Saved: the next note starts again at the server's moment and shift.
-    m_dateSetByNurse = m_timeSetByNurse = m_shiftSetByNurse = false;
+    m_shiftSetByNurse = false;
     {
         // Emptied after a save: no change of the nurse's, Save stays as it is.
         const QSignalBlocker blocker(txtNotesEntry);
@@ -525,8 +528,8 @@ void NotesTab::SaveNote()
     // The note is kept: a date that cannot be read again is told as such by
     // the boundary; the past notes are read again as the click ends.
     modStart::GetServerDate();
-    const QScopedValueRollback filling(m_fillingEntry, true);
-    dtpNotes[0]->setValue(modStart::ServerDate.date());
+    nowNote->restart(modStart::ServerDate);
+    offerShift();
 }
 
 void NotesTab::mshflexPrevNotes_Click()
@@ -539,12 +542,9 @@ void NotesTab::mshflexPrevNotes_Click()
     lblInfo[13]->setText(QStringLiteral(" ") + chosenAuthor());
     cmdSaveNotes[1]->setEnabled(true);
     // Update corrects the note's shift, moment and text: it goes only over
-    // the note read here (its problem comes with it, written by no correction).
-    const db::Recordset note = m_work.readAsRead(
-        m_updateNote, db::AsRead(QStringLiteral("This nurse's note"),
-                                 {QStringLiteral("SELECT Transdate, Dayshift, Notes, Problem FROM STATION..tbNurseNotes "
-                                                 "WITH (UPDLOCK, HOLDLOCK) WHERE TransNum = ?"),
-                                  {chosenTransNum()}}));
+    // the note read here (its problem comes with it, written by no
+    // correction; its author too, whom no correction changes).
+    const db::Recordset note = m_work.readAsRead(m_updateNote, db::AsRead(heldNote()));
     if (note.eof()) {
         cmdNotesPrint->setEnabled(false);
         return;
@@ -556,6 +556,28 @@ void NotesTab::mshflexPrevNotes_Click()
     txtPrevNotes->setPlainText(note.text(QStringLiteral("Notes")));
     lblInfo[10]->setText(note.text(QStringLiteral("Problem")));
     cmdNotesPrint->setEnabled(true);
+}
+
+db::HeldRows NotesTab::heldNote() const
+{
+    return {.subject = QStringLiteral("This nurse's note"),
+            .table = QStringLiteral("STATION..tbNurseNotes"),
+            .columns = {QStringLiteral("Transdate"), QStringLiteral("Dayshift"), QStringLiteral("Notes"),
+                        QStringLiteral("Problem"), QStringLiteral("UserID")},
+            .where = QStringLiteral("TransNum = ?"),
+            .values = {chosenTransNum()}};
+}
+
+bool NotesTab::tellIfNoteGone()
+{
+    // A note deleted at another station since it was shown is told as
+    // deleted, never as another nurse's: its own author is asking.
+    if (!m_work.readAsRead(m_updateNote, db::AsRead(heldNote())).eof())
+        return false;
+    m_work.forgetAsRead(m_updateNote);
+    ui::MsgBox(RecordSave::entryGoneAtEditText(), ui::vbInformation, kNotification);
+    LoadNurseNotes();
+    return true;
 }
 
 void NotesTab::EditNote()
@@ -570,6 +592,8 @@ void NotesTab::EditNote()
         m_correctionRow = mshflexPrevNotes->Row();
         return;
     }
+    if (tellIfNoteGone())
+        return;
     ui::MsgBox(QStringLiteral("You are not allowed to edit this notes entered by: ") + chosenAuthor(), ui::vbCritical,
                kNotification);
     cmdSaveNotes[1]->setEnabled(false);
@@ -577,8 +601,11 @@ void NotesTab::EditNote()
 
 void NotesTab::UpdateNote()
 {
-    // The nurse who signed at Edit corrects the note.
+    // The nurse who signed at Edit corrects the note, still hers; one
+    // deleted at another station since is told as deleted.
     if (!m_editor || !OwnsChosenNote(*m_editor)) {
+        if (m_editor && tellIfNoteGone())
+            return;
         ui::MsgBox(QStringLiteral("You are not allowed to edit this note entered by: ") + chosenAuthor(), ui::vbCritical,
                    kNotification);
         cmdSaveNotes[1]->setEnabled(false);

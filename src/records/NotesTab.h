@@ -5,6 +5,7 @@
 // notes, which the nurse who wrote one may correct or delete; one note or all
 // of them print.
 
+#include "platform/db/AsRead.h"
 #include "platform/ui/WindowWork.h"
 #include "records/RecordSave.h"
 #include "startup/PatientInWork.h"
@@ -27,6 +28,7 @@ namespace ui {
 class DatePicker;
 class FlexGrid;
 class LeaveGuard;
+class NowBox;
 class TabControl;
 } // namespace ui
 
@@ -53,8 +55,6 @@ public:
 
     /// The built-in shifts, in their order.
     static const QStringList &defaultShifts();
-    /// The shift a new note starts with at the server's hour (0 to 23).
-    static QString shiftAtHour(int hour);
 
     /// Whether the last LoadShifts found the station's own shifts.
     bool ShiftsFromTable = false;
@@ -72,6 +72,9 @@ public:
     ui::TabControl *SSNotebookNotes = nullptr;
     /// 0, 1 the new note's date and time; 2, 3 the chosen note's.
     QMap<int, ui::DatePicker *> dtpNotes;
+    /// The new note's date and time on the server's now, until the nurse
+    /// sets them; never after the server's today.
+    ui::NowBox *nowNote = nullptr;
     /// 0 the new note's shift, 1 the chosen note's.
     std::array<QComboBox *, 2> cboShift{};
     QLineEdit *txtFocus = nullptr;
@@ -104,6 +107,11 @@ private:
     void SaveNote();
     void EditNote();
     void UpdateNote();
+    /// The chosen note as its correction holds it.
+    db::HeldRows heldNote() const;
+    /// Tells the nurse the chosen note was deleted at another station (and
+    /// reads the notes again); false while it is there.
+    bool tellIfNoteGone();
     /// True when the validated nurse wrote the chosen note.
     bool OwnsChosenNote(const modUserChecks::Signer &signer) const;
     QString chosenTransNum() const;
@@ -129,11 +137,12 @@ private:
     int m_correctionRow = 0;
     /// The correction as it stands: null outside edit mode or unchanged.
     QVariant typedCorrection() const;
-    /// The new note's date, time and shift as the nurse set them: choosing
-    /// the tab again keeps them, until the note is saved.
-    bool m_dateSetByNurse = false;
-    bool m_timeSetByNurse = false;
+    /// The new note's shift as the nurse set it: choosing the tab again
+    /// keeps it, until the note is saved (her date and time the now box
+    /// keeps).
     bool m_shiftSetByNurse = false;
+    /// The new note's shift follows its moment, unless she chose one.
+    void offerShift();
     /// The tab itself fills the new note's date, time or shift.
     bool m_fillingEntry = false;
 

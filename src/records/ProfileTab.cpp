@@ -11,6 +11,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
+#include "records/RecordSave.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -139,16 +140,31 @@ const QStringList &ProfileTab::allergyCodes()
     return codes;
 }
 
+namespace {
+
+/// A stored code as the server compares it: without regard to case or
+/// trailing blanks ("f2 " is the box of "F2").
+QString comparedCode(const QString &code)
+{
+    qsizetype end = code.size();
+    while (end > 0 && code.at(end - 1) == u' ')
+        --end;
+    return code.left(end).toUpper();
+}
+
+} // namespace
+
 int ProfileTab::allergyBox(const QString &code)
 {
-    return int(allergyCodes().indexOf(code));
+    return int(allergyCodes().indexOf(comparedCode(code)));
 }
 
 int ProfileTab::historyBox(const QString &code, int boxes)
 {
     bool ok = false;
-    const int number = code.toInt(&ok);
-    return ok && number >= 1 && number <= boxes && QString::number(number) == code ? number - 1 : -1;
+    const QString compared = comparedCode(code);
+    const int number = compared.toInt(&ok);
+    return ok && number >= 1 && number <= boxes && QString::number(number) == compared ? number - 1 : -1;
 }
 
 QString ProfileTab::toggledFindingText(const QString &text, const QString &caption, bool checked)
@@ -475,102 +491,91 @@ void ProfileTab::readProfile()
     for (QPlainTextEdit *box : lockedTexts())
         box->clear();
 
-    if (clsPatientSearch *own = patientSearch ? patientSearch : modStart::PatientSearch.get()) {
-        clsPatientSearch &search = *own;
-        search.Admission().Refresh();
-        if (search.ValidateAdmission(m_patient.IdNum)) {
-            const clsHistoryRecord &history = search.Admission().History();
-            txtADMDiagnosis->setText(history.admittingdiagnosis);
-            txtChiefComplaints->setText(history.chiefcomplaint);
-            txtImpression->setText(history.AdmittingImpression);
-            emit admittingDiagnosisLoaded(history.admittingdiagnosis);
-        }
-    }
-
-    // The profile's rows come in one round trip. A database that did not
-    // answer goes on to the caller; any other refusal (an older database
-    // without the review's columns) has them asked one by one, each shown
-    // as it comes, the review last and tolerated.
+    // The boxes are filled from the very rows Save goes over, asked in one
+    // trip: a box filled from one read and checked against another would let
+    // another station's write landing between them be saved over unseen.
+    const ProfileParts parts = profileParts();
+    // Each part with what shows it, in the order the tab shows them.
+    QList<std::pair<db::HeldRows, std::function<void(const db::Recordset &)>>> held{
+        {parts.allergies, [this](const db::Recordset &rows) { showAllergies(rows); }},
+        {parts.history, [this](const db::Recordset &rows) { showHistory(rows); }},
+        {parts.historyMore, [this](const db::Recordset &rows) { showHistoryMore(rows); }},
+        {parts.profile, [this](const db::Recordset &rows) { showProfile(rows); }},
+    };
+    if (parts.courseWard)
+        held.append({*parts.courseWard, [this](const db::Recordset &course) {
+                          if (ReadCourseWardTable)
+                              txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
+                      }});
     db::Connection &connection = db::shared();
-    QStringList pastCodes, familyCodes, socialCodes;
-    QList<std::pair<db::Sql, std::function<void(const db::Recordset &)>>> reads;
-    reads.append({{QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum = ?"), {m_patient.HospNum}},
-                  [this](const db::Recordset &allergies) {
-                      if (allergies.eof())
-                          return;
-                      txtAllergyOthers->setPlainText(allergies.text(QStringLiteral("Others")));
-                      for (int i = 1; i <= 12; ++i) {
-                          const QString code = allergies.text(QStringLiteral("AllergyID%1").arg(i));
-                          const int box = allergyBox(code);
-                          if (box >= 0)
-                              chkAllergy[size_t(box)]->setChecked(true);
-                          else if (!code.trimmed().isEmpty())
-                              m_unshown.allergies << code;
-                      }
-                  }});
-    reads.append({{QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ? and IDNum = ?"),
-                   {m_patient.HospNum, m_patient.IdNum}},
-                  [&](const db::Recordset &profile) {
-                      if (profile.eof())
-                          return;
-                      for (int i = 1; i <= 4; ++i) {
-                          pastCodes << profile.text(QStringLiteral("PH%1").arg(i));
-                          familyCodes << profile.text(QStringLiteral("FH%1").arg(i));
-                      }
-                      for (int i = 1; i <= 3; ++i)
-                          socialCodes << profile.text(QStringLiteral("PSH%1").arg(i));
-                      const QList<std::pair<QPlainTextEdit *, const char *>> fields{
-                          {txtBriefHistory, "BriefHistory"}, {txtSkin, "PEskin"},           {txtHeadNeck, "PEheadneck"},
-                          {txtThorax, "PEthorax"},           {txtAbdomen, "PEabdomen"},     {txtExtremeties, "PEextremeties"},
-                          {txtLympNodes, "PElympnodes"},     {txtGenitalia, "PEgenitalia"}, {txtRectal, "PErectal"},
-                          {txtNeurological, "PEneurological"}, {txtFMOthers, "Others"},     {txtOtherPE, "PEOthers"},
-                          {txtCourseWard, "CourseWard"},     {txtPastHistory, "PastHistory"}};
-                      for (const auto &[box, column] : fields)
-                          box->setPlainText(profile.text(QLatin1String(column)));
-                  }});
-    // An in-patient's brief history and examination are the admission's own.
-    if (!m_patient.IdNum.trimmed().endsWith(u'B'))
-        reads.append({{QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
-                                      "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ?"),
-                       {m_patient.IdNum.trimmed()}},
-                      [this](const db::Recordset &history) {
-                          if (history.eof())
-                              return;
-                          txtBriefHistory->setPlainText(history.text(QStringLiteral("BriefHistory")));
-                          txtOtherPE->setPlainText(history.text(QStringLiteral("PhysicalExamination")));
-                      }});
-    if (ReadCourseWardTable && modStart::Parameters().UseCourseWardTable())
-        reads.append({{QStringLiteral("SELECT ACTION FROM STATION..TBCOURSEWARD WHERE idnum = ?"), {m_patient.IdNum}},
-                      [this](const db::Recordset &course) {
-                          txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
-                      }});
     m_reviewRead.reset();
-    // Save writes every part back: it goes only over the parts read here,
-    // asked in the same trip as the profile's own rows.
     m_work.forgetAsRead(m_writeProfile);
-    const QList<db::AsRead> held = heldReads();
+    QList<db::Recordset> answers;
     try {
         db::Batch batch(connection);
-        for (const auto &read : std::as_const(reads))
-            batch.add(read.first);
-        for (const db::AsRead &part : held)
-            batch.add(part.question());
-        batch.add(reviewOfSystemsQuestion());
-        QList<db::Recordset> answers = batch.answerEach({"patient profile", "questions", QStringLiteral("STATION..tbNurseProfile")});
-        m_reviewRead = answers.takeLast();
-        for (qsizetype at = 0; at < reads.size(); ++at)
-            reads.at(at).second(answers.at(at));
-        for (qsizetype at = 0; at < held.size(); ++at)
-            m_work.holdAsRead(m_writeProfile, db::AsRead(held.at(at), answers.at(reads.size() + at)));
+        for (const auto &part : std::as_const(held))
+            batch.add(part.first.question());
+        batch.add(parts.review.question());
+        answers = batch.answerEach({"patient profile", "questions", QStringLiteral("STATION..tbNurseProfile")});
     } catch (const std::exception &error) {
+        // A database that did not answer goes on to the caller; any other
+        // refusal (an older database without the review's columns) has the
+        // parts asked one by one, each shown as it comes, the review last
+        // and tolerated.
         if (ui::isDatabaseFault(error))
             throw;
-        for (const auto &read : std::as_const(reads))
-            read.second(connection.query(read.first));
-        for (const db::AsRead &part : held)
-            m_work.readAsRead(m_writeProfile, part);
+        for (const auto &part : std::as_const(held))
+            part.second(m_work.readAsRead(m_writeProfile, db::AsRead(part.first)));
+        LoadReviewOfSystems();
+        return;
     }
+    m_reviewRead = answers.takeLast();
+    for (qsizetype at = 0; at < held.size(); ++at) {
+        m_work.holdAsRead(m_writeProfile, db::AsRead(held.at(at).first, answers.at(at)));
+        held.at(at).second(answers.at(at));
+    }
+    LoadReviewOfSystems();
+}
 
+void ProfileTab::showAllergies(const db::Recordset &allergies)
+{
+    if (allergies.eof())
+        return;
+    txtAllergyOthers->setPlainText(allergies.text(QStringLiteral("Others")));
+    for (int i = 1; i <= 12; ++i) {
+        const QString code = allergies.text(QStringLiteral("AllergyID%1").arg(i));
+        const int box = allergyBox(code);
+        if (box >= 0)
+            chkAllergy[size_t(box)]->setChecked(true);
+        else if (!code.trimmed().isEmpty())
+            m_unshown.allergies << code;
+    }
+}
+
+void ProfileTab::showProfile(const db::Recordset &profile)
+{
+    if (profile.eof())
+        return;
+    QStringList pastCodes, familyCodes, socialCodes;
+    for (int i = 1; i <= 4; ++i) {
+        pastCodes << profile.text(QStringLiteral("PH%1").arg(i));
+        familyCodes << profile.text(QStringLiteral("FH%1").arg(i));
+    }
+    for (int i = 1; i <= 3; ++i)
+        socialCodes << profile.text(QStringLiteral("PSH%1").arg(i));
+    const QList<std::pair<QPlainTextEdit *, const char *>> fields{
+        {txtBriefHistory, "BriefHistory"}, {txtSkin, "PEskin"},           {txtHeadNeck, "PEheadneck"},
+        {txtThorax, "PEthorax"},           {txtAbdomen, "PEabdomen"},     {txtExtremeties, "PEextremeties"},
+        {txtLympNodes, "PElympnodes"},     {txtGenitalia, "PEgenitalia"}, {txtRectal, "PErectal"},
+        {txtNeurological, "PEneurological"}, {txtFMOthers, "Others"},     {txtOtherPE, "PEOthers"},
+        {txtCourseWard, "CourseWard"},     {txtPastHistory, "PastHistory"}};
+    // An in-patient's brief history and examination are the admission's
+    // own (showHistoryMore).
+    const bool inPatient = !m_patient.IdNum.trimmed().endsWith(u'B');
+    for (const auto &[box, column] : fields) {
+        if (!inPatient || (box != txtBriefHistory && box != txtOtherPE))
+            box->setPlainText(profile.text(QLatin1String(column)));
+    }
     const auto tick = [](const QStringList &codes, const QList<QCheckBox *> &boxes, QStringList &unshown) {
         for (const QString &code : codes) {
             if (const int box = historyBox(code, int(boxes.size())); box >= 0)
@@ -582,8 +587,41 @@ void ProfileTab::readProfile()
     tick(pastCodes, listOf(chkPH), m_unshown.past);
     tick(familyCodes, listOf(chkFH), m_unshown.family);
     tick(socialCodes, listOf(chkPSH), m_unshown.social);
+}
 
-    LoadReviewOfSystems();
+void ProfileTab::showHistory(const db::Recordset &history)
+{
+    if (history.eof()) {
+        // An admission without its history row: the admission's component
+        // shows what it has; Save's update of the history finds no row to
+        // write over.
+        if (clsPatientSearch *own = patientSearch ? patientSearch : modStart::PatientSearch.get()) {
+            own->Admission().Refresh();
+            if (own->ValidateAdmission(m_patient.IdNum)) {
+                const clsHistoryRecord &record = own->Admission().History();
+                txtADMDiagnosis->setText(record.admittingdiagnosis);
+                txtChiefComplaints->setText(record.chiefcomplaint);
+                txtImpression->setText(record.AdmittingImpression);
+                emit admittingDiagnosisLoaded(record.admittingdiagnosis);
+            }
+        }
+        return;
+    }
+    txtADMDiagnosis->setText(history.text(QStringLiteral("ADMDiagnosis")));
+    txtChiefComplaints->setText(history.text(QStringLiteral("ChiefComplaint")));
+    emit admittingDiagnosisLoaded(history.text(QStringLiteral("ADMDiagnosis")));
+}
+
+void ProfileTab::showHistoryMore(const db::Recordset &more)
+{
+    if (more.eof())
+        return;
+    txtImpression->setText(more.text(QStringLiteral("AdmittingImpression")));
+    // An in-patient's brief history and examination are the admission's own.
+    if (!m_patient.IdNum.trimmed().endsWith(u'B')) {
+        txtBriefHistory->setPlainText(more.text(QStringLiteral("BriefHistory")));
+        txtOtherPE->setPlainText(more.text(QStringLiteral("PhysicalExamination")));
+    }
 }
 
 void ProfileTab::LoadReviewOfSystems()
@@ -596,47 +634,56 @@ void ProfileTab::LoadReviewOfSystems()
         review = readReviewOfSystems();
     if (review) {
         showReviewOfSystems(*review);
-        m_work.holdAsRead(m_writeProfile, db::AsRead(QStringLiteral("The patient's review of systems"),
-                                                     reviewOfSystemsQuestion(), *review));
+        m_work.holdAsRead(m_writeProfile, db::AsRead(profileParts().review, *review));
     }
 }
 
-QList<db::AsRead> ProfileTab::heldReads() const
+ProfileTab::ProfileParts ProfileTab::profileParts() const
 {
     const QString &idNum = m_patient.IdNum;
-    QList<db::AsRead> held{
-        db::AsRead(QStringLiteral("The patient's allergy record"),
-                   {QStringLiteral("SELECT AllergyID1, AllergyID2, AllergyID3, AllergyID4, AllergyID5, AllergyID6, "
-                                   "AllergyID7, AllergyID8, AllergyID9, AllergyID10, AllergyID11, AllergyID12, Others "
-                                   "FROM PATIENT_DATA..tbMasterAllergies WITH (UPDLOCK, HOLDLOCK) WHERE HospNum = ?"),
-                    {m_patient.HospNum}}),
-        db::AsRead(QStringLiteral("The patient's profile"),
-                   {QStringLiteral("SELECT BriefHistory, PEskin, PEheadneck, PEthorax, PEabdomen, PEextremeties, "
-                                   "PElympnodes, PEgenitalia, PErectal, PEneurological, PH1, PH2, PH3, PH4, PSH1, PSH2, "
-                                   "PSH3, FH1, FH2, FH3, FH4, Others, PEOthers, PastHistory, CourseWard, UserID, TransDate "
-                                   "FROM STATION..tbNurseProfile WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND HospNum = ?"),
-                    {idNum, m_patient.HospNum}})
-            .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate")),
-        db::AsRead(QStringLiteral("The admission's history"),
-                   {QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint, BriefHistory, PhysicalExamination "
-                                   "FROM PATIENT_DATA..tbPatientHistory WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                    {idNum}}),
+    const auto columns = [](const char *list) { return QString::fromLatin1(list).split(QStringLiteral(", ")); };
+    ProfileParts parts{
+        .allergies = {.subject = QStringLiteral("The patient's allergy record"),
+                      .table = QStringLiteral("PATIENT_DATA..tbMasterAllergies"),
+                      .columns = columns("AllergyID1, AllergyID2, AllergyID3, AllergyID4, AllergyID5, AllergyID6, "
+                                         "AllergyID7, AllergyID8, AllergyID9, AllergyID10, AllergyID11, AllergyID12, Others"),
+                      .where = QStringLiteral("HospNum = ?"),
+                      .values = {m_patient.HospNum}},
+        .profile = {.subject = QStringLiteral("The patient's profile"),
+                    .table = QStringLiteral("STATION..tbNurseProfile"),
+                    .columns = columns("BriefHistory, PEskin, PEheadneck, PEthorax, PEabdomen, PEextremeties, "
+                                       "PElympnodes, PEgenitalia, PErectal, PEneurological, PH1, PH2, PH3, PH4, PSH1, PSH2, "
+                                       "PSH3, FH1, FH2, FH3, FH4, Others, PEOthers, PastHistory, CourseWard, UserID, TransDate"),
+                    .where = QStringLiteral("IDNum = ? AND HospNum = ?"),
+                    .values = {idNum, m_patient.HospNum},
+                    .who = QStringLiteral("UserID"),
+                    .when = QStringLiteral("TransDate")},
+        // The diagnosis and complaint as the side menu's admitting
+        // diagnosis holds them too: her save there is what this tab then
+        // goes over.
+        .history = RecordSave::admissionHistory(idNum),
+        .historyMore = {.subject = QStringLiteral("The admission's history"),
+                        .table = QStringLiteral("PATIENT_DATA..tbPatientHistory"),
+                        .columns = columns("BriefHistory, PhysicalExamination, AdmittingImpression"),
+                        .where = QStringLiteral("IDNum = ?"),
+                        .values = {idNum.trimmed()}},
+        .courseWard = std::nullopt,
+        .review = {.subject = QStringLiteral("The patient's review of systems"),
+                   .table = QStringLiteral("STATION..TBNURSEPROFILE"),
+                   .columns = columns("GeneralSurvey, PEConstitutional, PEEyes, PEENT, PECardioVascular, PERespiratory, "
+                                      "PEGastroIntestinal, PEGenitourinary, PEMuscuskeletal, HeadReview, OtherReview"),
+                   .where = QStringLiteral("IDNUM = ?"),
+                   .values = {idNum}},
     };
     if (modStart::Parameters().UseCourseWardTable())
-        held << db::AsRead(QStringLiteral("The patient's course in the ward"),
-                           {QStringLiteral("SELECT Action, UserID, TransDate FROM STATION..TBCOURSEWARD "
-                                           "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                            {idNum}})
-                    .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate"));
-    return held;
-}
-
-db::Sql ProfileTab::reviewOfSystemsQuestion() const
-{
-    return {QStringLiteral("SELECT GeneralSurvey,PEConstitutional,PEEyes,PEENT,PECardioVascular,PERespiratory,"
-                           "PEGastroIntestinal,PEGenitourinary,PEMuscuskeletal,HeadReview,OtherReview "
-                           "FROM STATION..TBNURSEPROFILE WITH (UPDLOCK, HOLDLOCK) WHERE IDNUM = ?"),
-            {m_patient.IdNum}};
+        parts.courseWard = db::HeldRows{.subject = QStringLiteral("The patient's course in the ward"),
+                                        .table = QStringLiteral("STATION..TBCOURSEWARD"),
+                                        .columns = columns("Action, UserID, TransDate"),
+                                        .where = QStringLiteral("IDNum = ?"),
+                                        .values = {idNum},
+                                        .who = QStringLiteral("UserID"),
+                                        .when = QStringLiteral("TransDate")};
+    return parts;
 }
 
 std::optional<db::Recordset> ProfileTab::readReviewOfSystems()
@@ -645,7 +692,7 @@ std::optional<db::Recordset> ProfileTab::readReviewOfSystems()
     // database that did not answer goes on to the profile's read, which is
     // then not whole: Save would write the empty boxes over the stored review.
     return ui::exceptDatabaseFaults(
-        [&]() -> std::optional<db::Recordset> { return db::shared().query(reviewOfSystemsQuestion()); },
+        [&]() -> std::optional<db::Recordset> { return db::shared().query(profileParts().review.question()); },
         [](const std::exception &) -> std::optional<db::Recordset> {
             // An older database without these columns: the boxes stay empty.
             return std::nullopt;

@@ -6,6 +6,7 @@
 // in the ward and the review of systems), read-only until the nurse edits it,
 // saved whole behind a user validation.
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/WindowWork.h"
@@ -171,12 +172,22 @@ private:
     void readProfile();
     /// Reads the profile afresh, unasked (the nurse has agreed, or saved).
     void ReloadProfile();
-    /// The review of systems' question, asked with the profile's rows.
-    db::Sql reviewOfSystemsQuestion() const;
-    /// The parts Save writes back besides the review of systems, as read
-    /// for it to check (the allergies, the profile, the admission's history,
-    /// the course in the ward where the hospital keeps it apart).
-    QList<db::AsRead> heldReads() const;
+    /// The rows the profile is read from and Save writes back over, each
+    /// the very answer its boxes are filled from: the allergies, the
+    /// profile, the admission's history, the course in the ward where the
+    /// hospital keeps it apart, and the review of systems (asked with them,
+    /// alone where an older database refuses its columns).
+    struct ProfileParts
+    {
+        db::HeldRows allergies, profile, history, historyMore;
+        std::optional<db::HeldRows> courseWard;
+        db::HeldRows review;
+    };
+    ProfileParts profileParts() const;
+    void showAllergies(const db::Recordset &allergies);
+    void showProfile(const db::Recordset &profile);
+    void showHistory(const db::Recordset &history);
+    void showHistoryMore(const db::Recordset &more);
     /// The review asked alone; none from a database without its columns.
     std::optional<db::Recordset> readReviewOfSystems();
     /// Fills the general survey and the ten review boxes, the last step of

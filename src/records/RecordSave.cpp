@@ -6,7 +6,9 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
 #include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
 
@@ -25,20 +27,40 @@ void replace(const ui::WindowWork::Save &save, const QString &deleteSql, const Q
     save.run(connection, batch);
 }
 
-db::AsRead heldRecord(const QString &subject, const QString &table, const QString &columns, const QString &where,
-                      const QVariantList &values, const QString &whoColumn)
+db::HeldRows heldRecord(const QString &subject, const QString &table, const QString &columns, const QString &where,
+                        const QVariantList &values, const QString &whoColumn)
 {
     const QString when = QStringLiteral("Transdate");
-    return db::AsRead(subject, db::Sql(QStringLiteral("SELECT %1, %2, %3 FROM %4 WITH (UPDLOCK, HOLDLOCK) WHERE %5")
-                                           .arg(columns, whoColumn, when, table, where),
-                                       values))
-        .stampedBy(whoColumn, when);
+    return db::HeldRows{.subject = subject,
+                        .table = table,
+                        .columns = {columns, whoColumn, when},
+                        .where = where,
+                        .values = values,
+                        .who = whoColumn,
+                        .when = when};
+}
+
+db::HeldRows admissionHistory(const QString &idNum)
+{
+    const QString admission = idNum.trimmed();
+    // Out-patient visits keep their history in a table of their own; the
+    // final diagnosis goes to the admission's history only.
+    const bool outPatient = admission.endsWith(u'B', Qt::CaseInsensitive);
+    QStringList columns{QStringLiteral("ADMDiagnosis"), QStringLiteral("ChiefComplaint")};
+    if (modStart::Parameters().NurseMoveFinalDiagnosisMenu() && !outPatient)
+        columns << QStringLiteral("FinalDiagnosis");
+    return db::HeldRows{.subject = QStringLiteral("The patient's admission history"),
+                        .table = outPatient ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
+                                            : QStringLiteral("PATIENT_DATA..tbPatientHistory"),
+                        .columns = columns,
+                        .where = QStringLiteral("IDNum = ?"),
+                        .values = {admission}};
 }
 
 db::Recordset readHeld(const ui::WindowWork::Save &save, const QString &subject, const QString &table,
                        const QString &columns, const QString &where, const QVariantList &values, const QString &whoColumn)
 {
-    return save.owner().readAsRead(save, heldRecord(subject, table, columns, where, values, whoColumn));
+    return save.owner().readAsRead(save, db::AsRead(heldRecord(subject, table, columns, where, values, whoColumn)));
 }
 
 DeleteOutcome deleteLogged(const ui::WindowWork::Save &save, const QString &question, const QString &deleteSql,
@@ -62,17 +84,16 @@ DeleteOutcome deleteLogged(const ui::WindowWork::Save &save, const modUserChecks
     db::Connection &connection = db::shared();
     // The form may show a record that is already gone (another station's
     // delete, or this one's kept delete whose answer was lost on its way
-    // back): a delete that finds nothing writes no log line either.
-    const bool deleted = save.run(connection, [&](db::Transaction &transaction) {
-        if (connection.execute(deleteSql, deleteValues) == 0 && nothingFound == WhenNothingFound::Refused) {
-            transaction.rollback();
-            return false;
-        }
-        // A record's delete stands only with its log line.
-        modStart::WriteStationLogWithSave(idNum, logRemarks, signer.code, modStart::StationID);
-        return true;
-    });
-    if (!deleted) {
+    // back): a delete that finds nothing writes no log line either. A
+    // record's delete stands only with its log line, in one trip.
+    db::Batch batch(connection);
+    const db::Sql deletion(deleteSql, deleteValues);
+    if (nothingFound == WhenNothingFound::Refused)
+        batch.addOrRefuse(deletion, alreadyDeletedText());
+    else
+        batch.add(deletion);
+    batch.add(modStart::StationLogRow(idNum, logRemarks, signer.code, modStart::StationID));
+    if (save.run(connection, batch).refusal) {
         ui::MsgBox(alreadyDeletedText(), ui::vbInformation, ui::kNotification);
         return DeleteOutcome::AlreadyGone;
     }
@@ -88,6 +109,11 @@ QString correctedEntryGoneText()
 {
     return QStringLiteral("This entry was deleted at another station since the history was shown. Nothing was saved.")
            + ui::kCrLf + ui::kCrLf + QStringLiteral("Save again to enter it as a new entry.");
+}
+
+QString entryGoneAtEditText()
+{
+    return QStringLiteral("This entry was deleted at another station since the list was shown. There is nothing to edit.");
 }
 
 void command(int index, const std::vector<std::function<void()>> &steps)

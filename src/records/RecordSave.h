@@ -33,13 +33,12 @@ inline const ui::SharedSave kDeleteLogged = ui::sharedSave(QStringLiteral("Recor
 
 /// Replaces a stored row: the delete of the old one and the insert of the
 /// new one run in one transaction, so a failing insert keeps the old row.
-/// The delete names its table WITH (HOLDLOCK): it then holds the key it
-/// deleted, or found empty, to the end of the transaction, so that a second
-/// station replacing the same record at the same moment waits and replaces
-/// this one's row, rather than both finding none and both inserting.
-/// A row the window read and holds (readHeld) is checked first, in the same
-/// batch: changed at another station since, nothing is replaced and she is
-/// told.
+/// The row the window read and holds (readHeld) is checked first, in the
+/// same batch, under the kit's lock of its key held to the end of the
+/// transaction: changed at another station since, nothing is replaced and
+/// she is told; a second station replacing the same record at the same
+/// moment waits and then finds this one's row, rather than both finding
+/// none and both inserting.
 void replace(const ui::WindowWork::Save &save, const QString &deleteSql, const QVariantList &deleteValues,
              const QString &insertSql, const QVariantList &insertValues);
 
@@ -54,8 +53,16 @@ db::Recordset readHeld(const ui::WindowWork::Save &save, const QString &subject,
                        const QString &whoColumn = QStringLiteral("UserID"));
 /// The question readHeld asks, not asked yet: for a form that asks it in
 /// the batch of its own reads and holds the answer (WindowWork::holdAsRead).
-db::AsRead heldRecord(const QString &subject, const QString &table, const QString &columns, const QString &where,
-                      const QVariantList &values, const QString &whoColumn = QStringLiteral("UserID"));
+db::HeldRows heldRecord(const QString &subject, const QString &table, const QString &columns, const QString &where,
+                        const QVariantList &values, const QString &whoColumn = QStringLiteral("UserID"));
+
+/// The admission's history that the patient's profile and the missing
+/// admission data (the side menu's admitting diagnosis) both write back
+/// over: the admitting diagnosis and the chief complaint, and the final
+/// diagnosis where the hospital moves it to the side menu; an out-patient
+/// visit's from its own table. One question for both windows: a save of
+/// one is what the other, open in the same workspace, then goes over.
+db::HeldRows admissionHistory(const QString &idNum);
 
 /// What a delete that finds no row does: refused, told and nothing written
 /// (a record the form still shows that is gone meanwhile), or logged as
@@ -91,6 +98,9 @@ QString alreadyDeletedText();
 /// another station since it was listed: nothing was written, and her typing
 /// stays to be saved as a new entry.
 QString correctedEntryGoneText();
+/// What the nurse is told when the entry she opens for correction was
+/// deleted at another station since the list showed it: nothing opens.
+QString entryGoneAtEditText();
 
 /// A form's command buttons by index (Close, Save, Print, Delete, ...):
 /// runs the step of `index` (the button's handler runs inside the error

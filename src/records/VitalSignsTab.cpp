@@ -22,6 +22,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OfferText.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/NowBox.h"
 #include "platform/ui/NumberValue.h"
 #include "records/RecordSave.h"
 #include "records/frmVitalsSignsRemarks.h"
@@ -132,12 +133,6 @@ QString admittedText(const PatientInWork &patient)
                : QString();
 }
 
-/// A time picker keeps its own day: only its time is set.
-void setTime(ui::DatePicker *picker, const QTime &time)
-{
-    picker->setValue(QDateTime(picker->Value().date(), time));
-}
-
 QString number(int value)
 {
     return QString::number(value);
@@ -188,6 +183,8 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
     dtpVitalSigns[0]->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     dtpVitalSigns[1] = ui::make<ui::DatePicker>(entry, "dtpVitalSigns(1)");
     dtpVitalSigns[1]->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    nowVitalSigns = new ui::NowBox(dtpVitalSigns[0], dtpVitalSigns[1]);
+    nowVitalSigns->setLatestIsToday(true);
     auto *profileFrame = ui::make<QGroupBox>(entry, "fraProfile", "Change Monitoring Profile");
     cmbProfile = ui::make<QComboBox>(profileFrame, "cmbProfile");
     for (int i = 0; i < protocols().size(); ++i)
@@ -245,9 +242,24 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
     // signature, and an entry's reads the list again, keeping her boxes. A
     // kept entry or deletion starts a new entry and reads the list; a
     // deletion in doubt leaves its row to look at.
+    // A correction refused over another station's change: Yes shows the
+    // entry as stored now, to correct again; one deleted meanwhile leaves
+    // her typing as a new entry for her next Save.
     m_work.follow({.reread = [this] { ListVitalSigns(); },
                    .controls = {cmdSaveVitalSign},
-                   .clear = [this] { StartNewEntry(); }});
+                   .clear = [this] { StartNewEntry(); },
+                   .readAgain = [this] {
+                       if (EditVitalSignTransNum.isEmpty()) {
+                       } else if (openEntry(EditVitalSignTransNum)) {
+                           leaveGuard->markClean();
+                       } else {
+                           EditVitalSignTransNum.clear();
+                           cmdCancelEditVitalSigns->hide();
+                           cmdEditVitalSigns->show();
+                           cmdDeleteVitalSign->show();
+                       }
+                       ListVitalSigns();
+                   }});
     ui::connect(cmdCancelEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdCancelEditVitalSigns_Click);
     ui::connect(cmdEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdEditVitalSigns_Click);
     ui::connect(cmdDeleteVitalSign, &QPushButton::clicked, this, &VitalSignsTab::cmdDeleteVitalSign_Click);
@@ -265,11 +277,6 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
                                           EntryRemarks});
          },
          ui::unsavedEntryQuestion()});
-    // A time the nurse sets by hand is hers until the next reload.
-    ui::connect(dtpVitalSigns[1], &ui::DatePicker::Change, this, [this] {
-        if (!m_settingTime)
-            m_timeSetByNurse = true;
-    }, QStringLiteral("frmFinal.dtpVitalSigns_Change"));
 }
 
 bool VitalSignsTab::eventFilter(QObject *watched, QEvent *event)
@@ -419,18 +426,11 @@ void VitalSignsTab::txtO2Sat_KeyPress(int &keyAscii)
     }
 }
 
-QString VitalSignsTab::momentTaken() const
+QString VitalSignsTab::momentTaken()
 {
-    const QLocale c = QLocale::c();
-    return c.toString(dtpVitalSigns.value(0)->Value().date(), QStringLiteral("MM/dd/yyyy")) +
-           c.toString(dtpVitalSigns.value(1)->Value().time(), QStringLiteral(" hh:mm:ss AP"));
-}
-
-void VitalSignsTab::setTimeFromServer(const QTime &now)
-{
-    m_settingTime = true;
-    setTime(dtpVitalSigns[1], now);
-    m_settingTime = false;
+    // What the boxes show is what is stored: a moment she never set is the
+    // server's at the save, brought into the boxes first.
+    return QLocale::c().toString(nowVitalSigns->momentAtSave(), QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
 }
 
 void VitalSignsTab::clearEntryBoxes()
@@ -555,7 +555,6 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
         // next Save, and the list shows what the database holds.
         ui::MsgBox(RecordSave::correctedEntryGoneText(), ui::vbInformation, kNotification);
         EditVitalSignTransNum.clear();
-        m_timeSetByNurse = true;
         cmdCancelEditVitalSigns->hide();
         cmdEditVitalSigns->show();
         cmdDeleteVitalSign->show();
@@ -577,6 +576,8 @@ bool VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
     const QString &nurse = signer.code;
     db::Connection &connection = db::shared();
     if (EditVitalSignTransNum.isEmpty()) {
+        // A new entry writes over nothing read.
+        m_work.forgetAsRead(m_writeEntry);
         m_writeEntry.run(connection, [&] {
             QVariantList arguments{idNum,
                                    moment,
@@ -600,10 +601,11 @@ bool VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
         return true;
     }
     // The correction, its remarks and its log line go as one save in one
-    // trip. The list may be older than the table: the correction re-checks
-    // its entry as it writes it, and an entry deleted at another station
-    // since refuses the save before its log line, so that the log holds
-    // only what was stored.
+    // trip. It goes only over the entry as Edit read it (held for the
+    // save): corrected or deleted at another station since, it is refused
+    // before anything is written, and the nurse is told which. The update
+    // still finds its entry by key, so that the log holds only what was
+    // stored.
     db::Batch save(connection);
     save.addOrRefuse({QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET TRANSDATE = ?, BP = ?, TEMPERATURE = ?, "
                                      "PULSERATE = ?, RESPRATE = ?, NInitial = ?, O2Sat = ?, Protocol = ?, "
@@ -654,17 +656,13 @@ void VitalSignsTab::tmrRefresh_Timer()
 
 void VitalSignsTab::showServerTime(const QDateTime &now)
 {
-    // The tick's time goes to the picker only: the program's ServerDate is
+    // The tick's time goes to the boxes only: the program's ServerDate is
     // the clock as the nurse's own clicks last read it, which an answer
     // that comes back later (read before her click, shown after it) must
-    // not move back.
-    if (modStart::HalcretClient)
-        return;
-    // An entry being corrected keeps its own time, and so does a time the
+    // not move back. The boxes move on from it, date and time together;
+    // an entry being corrected keeps its own moment, and so does one the
     // nurse set herself.
-    if (!EditVitalSignTransNum.isEmpty() || m_timeSetByNurse)
-        return;
-    setTimeFromServer(now.time());
+    nowVitalSigns->follow(now);
 }
 
 // ---- The list
@@ -683,11 +681,7 @@ void VitalSignsTab::StartNewEntry()
     cmbProfile->setCurrentIndex(-1);
     clearEntryBoxes();
     modStart::GetServerDateUnlessJustRead();
-    m_settingTime = true;
-    dtpVitalSigns[0]->setValue(modStart::ServerDate);
-    setTime(dtpVitalSigns[1], modStart::ServerDate.time());
-    m_settingTime = false;
-    m_timeSetByNurse = false;
+    nowVitalSigns->restart(modStart::ServerDate);
     cmdEditVitalSigns->setVisible(correctable);
     cmdDeleteVitalSign->setVisible(correctable);
     EntryRemarks.clear();
@@ -729,6 +723,21 @@ void VitalSignsTab::ListVitalSigns()
     }
 }
 
+db::HeldRows VitalSignsTab::heldEntry(const QString &transNum) const
+{
+    QStringList columns{QStringLiteral("TRANSDATE"), QStringLiteral("BP"),        QStringLiteral("TEMPERATURE"),
+                        QStringLiteral("PULSERATE"), QStringLiteral("RESPRATE"),  QStringLiteral("O2Sat"),
+                        QStringLiteral("NInitial"),  QStringLiteral("Protocol"),  QStringLiteral("ProcItemID")};
+    if (modStart::Parameters().EnableVitalRemarks3())
+        columns << QStringLiteral("Remarks3");
+    return {.subject = QStringLiteral("This vital signs entry"),
+            .table = QStringLiteral("STATION..tbNurseVitalSigns"),
+            .columns = columns,
+            .where = QStringLiteral("TransNum = ? AND IDNUM = ?"),
+            .values = {transNum, m_patient.IdNum},
+            .who = QStringLiteral("NInitial")};
+}
+
 bool VitalSignsTab::IsOwnVitalSign(const QString &transNum, const QString &idNum, const QString &employeeId)
 {
     // A read that fails goes to the boundary, which says the database did
@@ -759,6 +768,43 @@ void VitalSignsTab::cmdEditVitalSigns_Click()
     EditEntry();
 }
 
+bool VitalSignsTab::openEntry(const QString &transNum)
+{
+    // The correction goes only over the entry as read here, and its
+    // boxes show that very answer, not the list's cells.
+    const db::Recordset entry = m_work.readAsRead(m_writeEntry, db::AsRead(heldEntry(transNum)));
+    if (entry.eof()) {
+        m_work.forgetAsRead(m_writeEntry);
+        return false;
+    }
+    const int protocolNumber = entry.text(QStringLiteral("ProcItemID")).trimmed().toInt();
+    if (protocolNumber < 1 || protocolNumber > protocols().size())
+        throw db::DbError(QStringLiteral("The entry's monitoring protocol ") + entry.text(QStringLiteral("ProcItemID")) +
+                              QStringLiteral(" is not one of the six."),
+                          QStringLiteral("frmFinal.cmdEditVitalSigns_Click"));
+    EditVitalSignTransNum = transNum;
+    cmdCancelEditVitalSigns->show();
+    cmdDeleteVitalSign->hide();
+    cmdEditVitalSigns->hide();
+    cmbProfile->setCurrentIndex(protocolNumber - 1);
+    const QString bloodPressure = entry.text(QStringLiteral("BP"));
+    const qsizetype slash = bloodPressure.indexOf(u'/');
+    // The set shows as it was stored: a value the kinds would not take
+    // stands until the nurse changes it.
+    field(txtBloodPressure[0]).setStored(slash < 0 ? QString() : bloodPressure.left(slash));
+    field(txtBloodPressure[1]).setStored(slash < 0 ? bloodPressure : bloodPressure.mid(slash + 1));
+    field(txtTemperature).setStored(entry.text(QStringLiteral("TEMPERATURE")));
+    field(txtRespiratoryrate).setStored(entry.text(QStringLiteral("RESPRATE")));
+    field(txtPulserate).setStored(entry.text(QStringLiteral("PULSERATE")));
+    field(txtO2Sat).setStored(entry.text(QStringLiteral("O2Sat")));
+    nowVitalSigns->hold(lookups::toDateTime(entry.field(QStringLiteral("TRANSDATE"))));
+    if (modStart::Parameters().EnableVitalRemarks3()) {
+        EntryRemarks = entry.text(QStringLiteral("Remarks3"));
+        setRemarksLink();
+    }
+    return true;
+}
+
 void VitalSignsTab::EditEntry()
 {
     ui::FlexGrid &grid = *mshflexProcessed;
@@ -770,44 +816,15 @@ void VitalSignsTab::EditEntry()
         const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
         if (!IsOwnVitalSign(transNum, m_patient.IdNum, nurse)) {
             ui::MsgBox(QStringLiteral("Sorry, only Mr./Ms. ") + grid.TextMatrix(row, ColEncoder) +
-                           QStringLiteral(" may delete this patient's vital signs."),
+                           QStringLiteral(" may edit this patient's vital signs."),
                        ui::vbInformation, kNotification);
             return;
         }
     }
-    if (!transNum.isEmpty()) {
-        EditVitalSignTransNum = transNum;
-        cmdCancelEditVitalSigns->show();
-        cmdDeleteVitalSign->hide();
-        cmdEditVitalSigns->hide();
-        const int protocolNumber = grid.TextMatrix(row, ColProtocolNumber).trimmed().toInt();
-        if (protocolNumber < 1 || protocolNumber > protocols().size())
-            throw db::DbError(QStringLiteral("The entry's monitoring protocol ") + grid.TextMatrix(row, ColProtocolNumber) +
-                                  QStringLiteral(" is not one of the six."),
-                              QStringLiteral("frmFinal.cmdEditVitalSigns_Click"));
-        cmbProfile->setCurrentIndex(protocolNumber - 1);
-        const QString bloodPressure = grid.TextMatrix(row, ColBloodPressure);
-        const qsizetype slash = bloodPressure.indexOf(u'/');
-        // The set shows as it was stored: a value the kinds would not take
-        // stands until the nurse changes it.
-        field(txtBloodPressure[0]).setStored(slash < 0 ? QString() : bloodPressure.left(slash));
-        field(txtBloodPressure[1]).setStored(slash < 0 ? bloodPressure : bloodPressure.mid(slash + 1));
-        field(txtTemperature).setStored(grid.TextMatrix(row, ColTemperature));
-        field(txtRespiratoryrate).setStored(grid.TextMatrix(row, ColRespiratory));
-        field(txtPulserate).setStored(grid.TextMatrix(row, ColPulse));
-        field(txtO2Sat).setStored(grid.TextMatrix(row, ColOxygen));
-        const QDateTime taken = lookups::toDateTime(grid.TextMatrix(row, ColDateTime));
-        m_settingTime = true;
-        dtpVitalSigns[0]->setValue(taken);
-        setTime(dtpVitalSigns[1], taken.time());
-        m_settingTime = false;
-    }
-    if (modStart::Parameters().EnableVitalRemarks3()) {
-        const db::Recordset entry = db::shared().query(
-            QStringLiteral("SELECT Remarks3 FROM STATION..tbNurseVitalSigns WHERE Transnum = ?"), {EditVitalSignTransNum});
-        if (!entry.eof())
-            EntryRemarks = entry.text(QStringLiteral("Remarks3"));
-        setRemarksLink();
+    if (!transNum.isEmpty() && !openEntry(transNum)) {
+        ui::MsgBox(RecordSave::entryGoneAtEditText(), ui::vbInformation, kNotification);
+        ListVitalSigns();
+        return;
     }
     // The entry as stored is what its correction starts from; the empty
     // last row leaves what is typed as it was.
@@ -830,11 +847,7 @@ void VitalSignsTab::cmdCancelEditVitalSigns_Click()
     EntryRemarks.clear();
     setRemarksLink();
     modStart::GetServerDate();
-    m_settingTime = true;
-    dtpVitalSigns[0]->setValue(modStart::ServerDate);
-    setTime(dtpVitalSigns[1], modStart::ServerDate.time());
-    m_settingTime = false;
-    m_timeSetByNurse = false;
+    nowVitalSigns->restart(modStart::ServerDate);
     leaveGuard->markClean();
 }
 
@@ -931,11 +944,9 @@ void VitalSignsTab::Shown()
     // list then as it was).
     if (!leaveGuard->mayLeave())
         return;
+    // The date of entry is today by the server's clock, never later, and
+    // today moves at midnight (the boxes' own clock).
     Get_VitalSigns();
-    const QDate today = modStart::ServerDate.date();
-    ui::DatePicker *picker = dtpVitalSigns.value(0);
-    picker->setMaxDate(today);
-    picker->setValue(today);
 }
 
 void VitalSignsTab::ApplySettings()

@@ -6,6 +6,7 @@
 // admission's entries, with their correction, deletion and printout.
 
 #include <QDateTime>
+#include "platform/db/AsRead.h"
 #include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
@@ -24,6 +25,7 @@ namespace ui {
 class DatePicker;
 class FlexGrid;
 class LeaveGuard;
+class NowBox;
 } // namespace ui
 
 /// The vital-signs tab. The workspace hands it the patient in work after
@@ -66,6 +68,9 @@ public:
     QLineEdit *txtO2Sat = nullptr;
     /// 0 the date taken, 1 the time taken.
     QMap<int, ui::DatePicker *> dtpVitalSigns;
+    /// The two pickers on the server's now, until the nurse sets them; the
+    /// date taken is never after the server's today.
+    ui::NowBox *nowVitalSigns = nullptr;
     /// The six monitoring protocols; the item data is the protocol number.
     QComboBox *cmbProfile = nullptr;
     /// The caption "Remarks" and its link (" Enter Remarks" / " View Remarks").
@@ -130,14 +135,16 @@ private:
     bool testRespiratory(bool focusOnPass);
     bool testOxygen(bool focusOnPass);
     bool pairTest(QWidget *next);
-    /// The moment taken as the statements carry it.
-    QString momentTaken() const;
-    void setTimeFromServer(const QTime &now);
-    /// The tick's paint, on the window's thread: the server's clock into the
-    /// time box unless the nurse holds its time (ServerDate stays as the
-    /// nurse's own reads left it).
+    /// The moment taken as the statements carry it: the server's moment
+    /// of the save unless the nurse set the date or time.
+    QString momentTaken();
+    /// The tick's paint, on the window's thread: the boxes follow the
+    /// server's clock as read (ServerDate stays as the nurse's own reads
+    /// left it).
     void showServerTime(const QDateTime &now);
     void clearEntryBoxes();
+    /// The entry `transNum` of the admission as a correction holds it.
+    db::HeldRows heldEntry(const QString &transNum) const;
     void setRemarksLink();
     /// Writes the entry in hand, new or corrected, with its log line. False
     /// when the entry corrected was deleted at another station since it was
@@ -146,14 +153,13 @@ private:
                     const modUserChecks::Signer &signer);
     // The work of Edit, Delete and Print; their handlers report a failure.
     void EditEntry();
+    /// Opens the entry `transNum` for correction as stored now, held for
+    /// the save; false when it is gone.
+    bool openEntry(const QString &transNum);
     void DeleteEntry();
     void PrintEntries();
 
     PatientInWork m_patient;
-    /// The nurse set the time by hand since the last reload: the minute
-    /// tick leaves it alone.
-    bool m_timeSetByNurse = false;
-    bool m_settingTime = false;
 
     /// The tab's saves are its own, not the workspace's; its minute tick
     /// reads the server's clock through it too.

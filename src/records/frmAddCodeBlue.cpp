@@ -2,9 +2,11 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/NowBox.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/DialogAnswer.h"
+#include "lookups/LookupValues.h"
 #include "records/RecordSave.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartErrors.h"
@@ -36,6 +38,7 @@ frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
     dtpDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     dtpTime = ui::make<ui::DatePicker>(this, "dtpTime");
     dtpTime->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    nowAttended = new ui::NowBox(dtpDate, dtpTime);
     cmdSave[0] = ui::make<QPushButton>(this, "cmdSave(0)", "Save");
     cmdSave[1] = ui::make<QPushButton>(this, "cmdSave(1)", "Cancel");
 
@@ -65,12 +68,38 @@ frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
                        if (m_log)
                            m_log->LoadLogs();
                    },
-                   .controls = {cmdSave[0]}});
+                   .controls = {cmdSave[0]},
+                   // A correction refused over another station's change: Yes
+                   // shows the event as stored now; one deleted meanwhile
+                   // leaves her typing as a new entry for her next Save.
+                   .readAgain = [this] {
+                       if (correcting()) {
+                           const db::Recordset event =
+                               m_work.readAsRead(m_updateEvent, db::AsRead(frmCodeBlue::heldEvent(m_entry.sequenceNo)));
+                           if (event.eof()) {
+                               m_work.forgetAsRead(m_updateEvent);
+                               m_entry.sequenceNo.clear();
+                               cmdSave[0]->setText(QStringLiteral("Save"));
+                               txtSequence->clear();
+                               lblSequence->hide();
+                               txtSequence->hide();
+                           } else {
+                               m_entry.attended = lookups::toDateTime(event.field(QStringLiteral("EventDate")));
+                               m_entry.remarks = event.text(QStringLiteral("Remarks"));
+                               txtRemarks->setPlainText(m_entry.remarks);
+                               nowAttended->hold(m_entry.attended);
+                               markClean();
+                           }
+                       }
+                       if (m_log)
+                           m_log->LoadLogs();
+                   }});
     // The event as typed, asked about before Cancel, Escape or the window's
     // X drop it unsaved.
     guardUnsavedWork({[this] {
                           return QVariant(ui::typedValues({Option1[0], Option1[1], Option1[2], Option1[3],
-                                                                    txtOthers, txtRemarks, dtpDate, dtpTime}));
+                                                                    txtOthers, txtRemarks})
+                                          << nowAttended->typedValue());
                       },
                       ui::unsavedEntryQuestion()});
 }
@@ -95,11 +124,21 @@ void frmAddCodeBlue::InitCodeBlueEntry()
     }
     txtOthers->clear();
     txtOthers->hide();
-    // A correction starts at the row's own date and time.
-    const QDateTime start = m_entry.attended.isValid() ? m_entry.attended : modStart::ServerDate;
-    dtpDate->setValue(start);
-    dtpTime->setValue(QDateTime(dtpTime->Value().date(), start.time()));
+    // A correction starts at the row's own date and time; a new entry at
+    // the server's now, moving on with it until the nurse sets it.
     const bool editing = correcting();
+    if (editing) {
+        // The correction goes only over the event as read here, and the
+        // dialog shows that very answer.
+        const db::Recordset event =
+            m_work.readAsRead(m_updateEvent, db::AsRead(frmCodeBlue::heldEvent(m_entry.sequenceNo)));
+        if (!event.eof()) {
+            m_entry.attended = lookups::toDateTime(event.field(QStringLiteral("EventDate")));
+            m_entry.remarks = event.text(QStringLiteral("Remarks"));
+        }
+        nowAttended->hold(m_entry.attended);
+    } else
+        nowAttended->restart(m_entry.attended.isValid() ? m_entry.attended : modStart::ServerDate);
     cmdSave[0]->setText(editing ? QStringLiteral("Edit") : QStringLiteral("Save"));
     txtSequence->setText(m_entry.sequenceNo);
     lblSequence->setVisible(editing);
@@ -138,7 +177,8 @@ void frmAddCodeBlue::cmdSave_Click(int index)
         return;
     }
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
-    const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
+    // A moment she never set is the server's at the save, shown first.
+    const QDateTime attended = nowAttended->momentAtSave();
     const QString remarks = composedRemarks();
     if (signer) {
         // A failing write is rolled back and leaves the dialog open with what

@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 namespace ui {
 class DatePicker;
+class NowBox;
 }
 
 class frmAddCodeBlue : public ui::Form
@@ -56,6 +57,9 @@ public:
     QLineEdit *txtSequence = nullptr;
     ui::DatePicker *dtpDate = nullptr;
     ui::DatePicker *dtpTime = nullptr;
+    /// A new entry's date and time on the server's now, until the nurse
+    /// sets them.
+    ui::NowBox *nowAttended = nullptr;
     /// 0 "Save" ("Edit" when correcting a row), 1 "Cancel".
     std::array<QPushButton *, 2> cmdSave{};
 

@@ -22,6 +22,7 @@
 namespace frmCBGResult_detail {
 
 const QString kLeaveQuestion = QStringLiteral("Unsaved data will be lost. Would you like to continue?");
+const QString kAlreadyDeleted = QStringLiteral("This CBG result has already been deleted. Nothing was changed.");
 
 /// The moment of a date picker and a time picker together.
 QDateTime pickedMoment(const ui::DatePicker *date, const ui::DatePicker *time)
@@ -139,6 +140,20 @@ void frmCBGResult::InitResultEntry()
     showMoment(dtpDValidated, dtpTValidated, modStart::ServerDate);
 }
 
+db::HeldRows frmCBGResult::resultRows() const
+{
+    return {.subject = QStringLiteral("The CBG result"),
+            .table = QStringLiteral("STATION..tbGlucoseResult"),
+            .columns = {QStringLiteral("Result"), QStringLiteral("Unit"), QStringLiteral("NormalVal"), QStringLiteral("Remarks"),
+                        QStringLiteral("PerformedBy"), QStringLiteral("validatedBy"), QStringLiteral("DatePerformed"),
+                        QStringLiteral("DateValidated"), QStringLiteral("ResultStatus"), QStringLiteral("EncodedBy"),
+                        QStringLiteral("ResultDate")},
+            .where = QStringLiteral("IDNo = ? AND RefNo = ?"),
+            .values = {IDNo, RefNo},
+            .who = QStringLiteral("EncodedBy"),
+            .when = QStringLiteral("ResultDate")};
+}
+
 void frmCBGResult::LoadGlucoseResult()
 {
     // Save and Validate write every field of the result back: they go only
@@ -147,12 +162,7 @@ void frmCBGResult::LoadGlucoseResult()
     // the boxes show it, in the same trip.
     const db::Recordset stored = m_work.readAsRead(
         m_saveResult,
-        db::AsRead(QStringLiteral("The CBG result"),
-                   {QStringLiteral("SELECT Result, Unit, NormalVal, Remarks, PerformedBy, validatedBy, DatePerformed, DateValidated, "
-                                   "ResultStatus, EncodedBy, ResultDate FROM STATION..tbGlucoseResult WITH (UPDLOCK, HOLDLOCK) "
-                                   "WHERE IDNo = ? AND RefNo = ?"),
-                    {IDNo, RefNo}})
-            .stampedBy(QStringLiteral("EncodedBy"), QStringLiteral("ResultDate")));
+        db::AsRead(resultRows()));
     m_resultLoaded = !stored.eof();
     if (stored.eof())
         return;
@@ -233,22 +243,13 @@ void frmCBGResult::cmdDelete_Click()
     // meanwhile (another station's deletion, or a deletion kept whose answer
     // was lost) is not deleted twice: no second log line, and she is told.
     db::Connection &connection = db::shared();
-    const bool deleted = m_deleteResult.run(connection, [&](db::Transaction &transaction) {
-        if (m_resultLoaded
-            && connection
-                   .query(QStringLiteral("SELECT 1 AS Found FROM STATION..tbGlucoseResult WITH (UPDLOCK, HOLDLOCK) "
-                                         "WHERE IDNo = ? AND RefNo = ?"),
-                          {IDNo, RefNo})
-                   .eof()) {
-            transaction.rollback();
-            return false;
-        }
-        m_deleteProcedure.callProcedure(connection,
-                                        {IDNo, RefNo, signer->code, QStringLiteral("DELETE RESULT: ") + signer->reason});
-        return true;
-    });
-    ui::tell(deleted ? QStringLiteral("Result successfully deleted.")
-                     : QStringLiteral("This CBG result has already been deleted. Nothing was changed."));
+    db::Batch deletion(connection);
+    if (m_resultLoaded)
+        deletion.refuseUnlessFound(resultRows().question(), kAlreadyDeleted);
+    deletion.call(QStringLiteral("Station..DeleteGlucose_Result"),
+                  {IDNo, RefNo, signer->code, QStringLiteral("DELETE RESULT: ") + signer->reason});
+    const bool deleted = !m_deleteResult.run(connection, deletion).refusal;
+    ui::tell(deleted ? QStringLiteral("Result successfully deleted.") : kAlreadyDeleted);
     markClean();
     ui::Forms::Unload(this);
 }

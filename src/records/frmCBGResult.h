@@ -67,6 +67,9 @@ private:
 
     void InitResultEntry();
     void LoadGlucoseResult();
+    /// The stored result that Save and Validate write back over and Delete
+    /// deletes, as the window shows it.
+    db::HeldRows resultRows() const;
     /// Sends the fields for the signed nurse: mode "S" saves, "V" validates.
     void saveResult(const QString &mode, const modUserChecks::Signer &signer);
 
@@ -76,5 +79,4 @@ private:
     /// Delete: the check that the result is still there, and the hospital's
     /// procedure that deletes it and records who did and why, inside it.
     const ui::WindowWork::Save m_deleteResult = m_work.declareSave(QStringLiteral("frmCBGResult.deleteResult"));
-    const ui::WindowWork::Save m_deleteProcedure = m_work.declareSave(QStringLiteral("Station..DeleteGlucose_Result"));
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/NowBox.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/RecordSave.h"
@@ -59,6 +60,7 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     dtpDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     dtpTime = ui::make<ui::DatePicker>(pctEntry, "dtpTime");
     dtpTime->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    nowAttended = new ui::NowBox(dtpDate, dtpTime);
     txtRemarks = ui::make<QPlainTextEdit>(pctEntry, "txtRemarks");
     txtRemarks->setMinimumHeight(70);
     cmdSave = ui::make<QPushButton>(pctEntry, "cmdSave", "&Save");
@@ -97,7 +99,27 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmCodeBlue::cmdSave_Click);
     // Its saves are its own: a doubt asks at its own Save before the
     // signature; a doubt or a kept event reads the log again.
-    m_work.follow({.reread = [this] { LoadLogs(); }, .controls = {cmdSave}});
+    // A correction refused over another station's change: Yes shows the
+    // event as stored now, to correct again; one deleted meanwhile leaves
+    // her typing as a new entry for her next Save.
+    m_work.follow({.reread = [this] { LoadLogs(); },
+                   .controls = {cmdSave},
+                   .readAgain = [this] {
+                       if (!m_editSequence.isEmpty()) {
+                           const db::Recordset event =
+                               m_work.readAsRead(m_updateEvent, db::AsRead(heldEvent(m_editSequence)));
+                           if (event.eof()) {
+                               m_work.forgetAsRead(m_updateEvent);
+                               lblCaption->setText(QStringLiteral("NEW ENTRY"));
+                               m_editSequence.clear();
+                           } else {
+                               txtRemarks->setPlainText(event.text(QStringLiteral("Remarks")));
+                               nowAttended->hold(lookups::toDateTime(event.field(QStringLiteral("EventDate"))));
+                               markClean();
+                           }
+                       }
+                       LoadLogs();
+                   }});
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmCodeBlue::cmdCancel_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
                 QStringLiteral("frmCodeBlue.cmdClose"));
@@ -107,7 +129,7 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     guardUnsavedWork({[this] {
                           if (!pctEntry->isVisibleTo(this))
                               return QVariant();
-                          return QVariant(ui::typedValues({txtRemarks, dtpDate, dtpTime}) << lblCaption->text());
+                          return QVariant(ui::typedValues({txtRemarks}) << nowAttended->typedValue() << lblCaption->text());
                       },
                       ui::unsavedEntryQuestion()});
 }
@@ -207,9 +229,7 @@ void frmCodeBlue::cmdNew_Click()
     }
     lblCaption->setText(QStringLiteral("NEW ENTRY"));
     txtRemarks->clear();
-    dtpDate->setValue(modStart::ServerDate);
-    // A time-only picker keeps its own date: only the time is handed on.
-    dtpTime->setValue(QDateTime(dtpTime->Value().date(), modStart::ServerDate.time()));
+    nowAttended->restart(modStart::ServerDate);
     m_editSequence.clear();
     setEntering(true);
 }
@@ -221,21 +241,39 @@ void frmCodeBlue::cmdEdit_Click()
         ui::tell(QStringLiteral("Sorry, no record selected for editing."));
         return;
     }
-    // The row is taken as it was loaded: its number and its own date, never
-    // what the grid's current row says later.
+    // The row is taken by its number as it was loaded, never by what the
+    // grid's current row says later.
     const QString sequenceNo = m_logs.value(log, CodeBlueSequence - 1).toString().trimmed();
-    const QDateTime attended = lookups::toDateTime(m_logs.value(log, 2));
-    const QString remarks = m_logs.value(log, CodeBlueRemarks - 1).toString();
     if (modStart::Parameters().ShowRadioButtonCodeBlueLogs()) {
-        frmAddCodeBlue::ask(*this, {sequenceNo, attended, remarks});
+        frmAddCodeBlue::ask(*this, {sequenceNo, lookups::toDateTime(m_logs.value(log, 2)),
+                                    m_logs.value(log, CodeBlueRemarks - 1).toString()});
         return;
     }
+    // The correction goes only over the event as read here, and the panel
+    // shows that very answer.
+    const db::Recordset event = m_work.readAsRead(m_updateEvent, db::AsRead(heldEvent(sequenceNo)));
+    if (event.eof()) {
+        m_work.forgetAsRead(m_updateEvent);
+        ui::MsgBox(RecordSave::entryGoneAtEditText(), ui::vbInformation, ui::kNotification);
+        LoadLogs();
+        return;
+    }
+    const QDateTime attended = lookups::toDateTime(event.field(QStringLiteral("EventDate")));
+    const QString remarks = event.text(QStringLiteral("Remarks"));
     lblCaption->setText(QStringLiteral("EDIT ENTRY"));
     txtRemarks->setPlainText(remarks);
-    dtpDate->setValue(attended);
-    dtpTime->setValue(QDateTime(dtpTime->Value().date(), attended.time()));
+    nowAttended->hold(attended);
     m_editSequence = sequenceNo;
     setEntering(true);
+}
+
+db::HeldRows frmCodeBlue::heldEvent(const QString &sequenceNo)
+{
+    return {.subject = QStringLiteral("This code blue entry"),
+            .table = QStringLiteral("STATION..TBNURSECODEBLUE"),
+            .columns = {QStringLiteral("EventDate"), QStringLiteral("Remarks"), QStringLiteral("UserID")},
+            .where = QStringLiteral("SequenceNo = ?"),
+            .values = {sequenceNo}};
 }
 
 QString frmCodeBlue::addEvent(const ui::WindowWork::Save &save, const QDateTime &attended, const QString &remarks,
@@ -283,7 +321,8 @@ void frmCodeBlue::cmdSave_Click()
     // Abandoned: the panel stays open with what was typed.
     if (!signer)
         return;
-    const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
+    // A moment she never set is the server's at the save, shown first.
+    const QDateTime attended = nowAttended->momentAtSave();
     const QString remarks = txtRemarks->toPlainText();
     const bool adding = lblCaption->text().toUpper() == QLatin1String("NEW ENTRY");
     // A failing write is rolled back and leaves the panel open with what was

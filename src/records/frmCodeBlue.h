@@ -9,6 +9,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "platform/db/AsRead.h"
 #include "platform/ui/WindowWork.h"
 #include "records/RecordSave.h"
 #include "startup/PatientInWork.h"
@@ -21,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 namespace ui {
 class DatePicker;
+class NowBox;
 class FlexGrid;
 }
 
@@ -44,6 +46,9 @@ public:
     /// window's whose Save sent it.
     static inline const ui::SharedSave kAddEvent = ui::sharedSave(QStringLiteral("frmCodeBlue.addEvent"));
     static inline const ui::SharedSave kUpdateEvent = ui::sharedSave(QStringLiteral("frmCodeBlue.updateEvent"));
+    /// The event `sequenceNo` as a correction holds it: the correction goes
+    /// only over the event as Edit read it.
+    static db::HeldRows heldEvent(const QString &sequenceNo);
 
     /// Writes a new event of the admission (station and room of the header)
     /// for the nurse who signed and answers the new row's number; with
@@ -77,6 +82,9 @@ public:
     QLabel *lblCaption = nullptr;
     ui::DatePicker *dtpDate = nullptr;
     ui::DatePicker *dtpTime = nullptr;
+    /// A new entry's date and time on the server's now, until the nurse
+    /// sets them.
+    ui::NowBox *nowAttended = nullptr;
     QPlainTextEdit *txtRemarks = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;

@@ -176,8 +176,10 @@ void frmDailyMonitoring::LoadDailyActivities()
         box->clear();
     db::Connection &connection = db::shared();
     // Save replaces the date's sheet whole: it goes only over the sheet read
-    // here, asked in the same trip as the sheet itself.
-    const db::AsRead sheet = RecordSave::heldRecord(
+    // here, and the grid is filled from that very answer (the hospital's
+    // procedure asked in the same trip is another read, which another
+    // station's save could land after).
+    const db::HeldRows sheet = RecordSave::heldRecord(
         QStringLiteral("The supervisor's daily monitoring sheet of this date"), QStringLiteral("STATION..tbSupervisorActivities"),
         QStringLiteral("Value, SupervisorShift1, SupervisorShift2, SupervisorShift3"), QStringLiteral("Date = ?"), {sheetDate()});
     db::Batch reads(connection);
@@ -185,8 +187,8 @@ void frmDailyMonitoring::LoadDailyActivities()
     reads.add(sheet.question());
     const QList<db::Recordset> answers =
         reads.answerEach({"daily monitoring sheet", "questions", QStringLiteral("STATION..tbSupervisorActivities")});
-    const db::Recordset &saved = answers.at(0);
-    m_work.holdAsRead(m_replace, db::AsRead(sheet, answers.at(1)));
+    const db::Recordset &saved = answers.at(1);
+    m_work.holdAsRead(m_replace, db::AsRead(sheet, saved));
     if (saved.eof()) {
         const db::Recordset activities = connection.query(
             QStringLiteral("Select Activity from Station..tbBuildSupervisorActivity where Status = 'A' order by ActivityID"));
@@ -380,7 +382,7 @@ bool frmDailyMonitoring::cmdSave_Click()
         // One record per date: the sheet saved replaces the one stored. A
         // failing write is rolled back: the sheet keeps what was typed.
         RecordSave::replace(m_replace,
-                            QStringLiteral("DELETE STATION..tbSupervisorActivities WITH (HOLDLOCK) WHERE Date = ?"),
+                            QStringLiteral("DELETE STATION..tbSupervisorActivities WHERE Date = ?"),
                             {sheetDate()},
                             QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
                                            "SupervisorShift1, SupervisorShift2, SupervisorShift3) VALUES (?,?,?,GETDATE(),?,?,?)"),

@@ -77,11 +77,12 @@ void frmDocCompliance::Form_Load()
     cmdInput[2]->setEnabled(true);
     // Save writes the order's note: it goes only over the note read here.
     const db::Recordset order = m_work.readAsRead(
-        m_save, db::AsRead(QStringLiteral("The nurse's note of this order"),
-                           {QStringLiteral("SELECT NurseNote, NurseID FROM DOCTORS..DOC_ORDERS WITH (UPDLOCK, HOLDLOCK) "
-                                           "WHERE TransNum = ?"),
-                            {TransNum}})
-                    .stampedBy(QStringLiteral("NurseID"), QString()));
+        m_save, db::AsRead(db::HeldRows{.subject = QStringLiteral("The nurse's note of this order"),
+                                        .table = QStringLiteral("DOCTORS..DOC_ORDERS"),
+                                        .columns = {QStringLiteral("NurseNote"), QStringLiteral("NurseID")},
+                                        .where = QStringLiteral("TransNum = ?"),
+                                        .values = {TransNum},
+                                        .who = QStringLiteral("NurseID")}));
     if (!order.eof()) {
         const QString note = order.text(QStringLiteral("NurseNote"));
         if (!note.isEmpty()) {

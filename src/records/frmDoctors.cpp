@@ -4,6 +4,7 @@
 #include "components/clsPatientSearch.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/InList.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -329,7 +330,7 @@ void frmDoctors::readDoctorsAfresh()
     m_work.opening();
     m_work.read([this] {
         LoadDoctors();
-        holdDoctors();
+        showHeldDoctors(holdDoctors());
     }, [](const std::exception &error) { modStart::ShowError(error); });
     markClean();
 }
@@ -343,22 +344,65 @@ int frmDoctors::slotsSaved()
     return parameters > 27 ? 27 : parameters > 17 ? 17 : 10;
 }
 
-void frmDoctors::holdDoctors()
+QString frmDoctors::slotColumn(int slot)
+{
+    // Slots 0 to 4 are attending doctors 1 to 5, 5 the admitting and 6 the
+    // referring doctor, 7 on attending doctors 6 on.
+    return slot == 5   ? QStringLiteral("AdmittingDr")
+           : slot == 6 ? QStringLiteral("ReferringDr")
+                       : QStringLiteral("AttendingDr%1").arg(slot < 5 ? slot + 1 : slot - 1);
+}
+
+db::Recordset frmDoctors::holdDoctors()
 {
     // Save writes the admission's doctors of every slot it sends: it goes
-    // only over the doctors read here. Slots 0 to 4 are attending doctors 1
-    // to 5, 5 the admitting and 6 the referring doctor, 7 on attending
-    // doctors 6 on.
+    // only over the doctors read here.
     QStringList columns;
     for (int slot = 0; slot < slotsSaved(); ++slot)
-        columns << (slot == 5 ? QStringLiteral("AdmittingDr")
-                    : slot == 6 ? QStringLiteral("ReferringDr")
-                                : QStringLiteral("AttendingDr%1").arg(slot < 5 ? slot + 1 : slot - 1));
-    m_work.readAsRead(m_saveDoctors,
-                      db::AsRead(QStringLiteral("The patient's list of doctors"),
-                                 {QStringLiteral("SELECT %1 FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?")
-                                      .arg(columns.join(QStringLiteral(", "))),
-                                  {IdNum.trimmed()}}));
+        columns << slotColumn(slot);
+    return m_work.readAsRead(m_saveDoctors, db::AsRead(db::HeldRows{.subject = QStringLiteral("The patient's list of doctors"),
+                                                                    .table = QStringLiteral("PATIENT_DATA..tbPatient"),
+                                                                    .columns = columns,
+                                                                    .where = QStringLiteral("IDNum = ?"),
+                                                                    .values = {IdNum.trimmed()}}));
+}
+
+void frmDoctors::showHeldDoctors(const db::Recordset &held)
+{
+    // The boxes of the slots Save sends show the codes of the very rows it
+    // goes over: the names came from other reads (the admission's and the
+    // hospital's list), and a doctor another station set between those and
+    // this one is shown, with his name, rather than saved over unseen.
+    QList<int> changed;
+    for (int slot = 0; slot < slotsSaved(); ++slot) {
+        const QString code = held.eof() ? QString() : held.text(slotColumn(slot)).trimmed();
+        if (!db::sameStoredValue(code, txtDoctor[slot]->text().trimmed())) {
+            txtDoctor[slot]->setText(code);
+            changed << slot;
+        }
+    }
+    if (!changed.isEmpty()) {
+        QVariantList codes;
+        for (int slot : std::as_const(changed))
+            if (!txtDoctor[slot]->text().isEmpty())
+                codes << txtDoctor[slot]->text();
+        const db::Recordset names = db::queryInSlices(
+            db::shared(),
+            QStringLiteral("SELECT DoctorID, LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID IN ({in})"),
+            codes);
+        for (int slot : std::as_const(changed)) {
+            lblDoctorName[slot]->clear();
+            for (int r = 0; r < names.recordCount(); ++r) {
+                if (db::sameStoredValue(names.value(r, QStringLiteral("DoctorID")), txtDoctor[slot]->text()))
+                    lblDoctorName[slot]->setText(names.value(r, QStringLiteral("LastName")).toString().trimmed() +
+                                                 QStringLiteral(", ") +
+                                                 names.value(r, QStringLiteral("FirstName")).toString().trimmed() +
+                                                 QStringLiteral(" ") +
+                                                 names.value(r, QStringLiteral("MiddleName")).toString().trimmed());
+            }
+        }
+    }
+    m_loadedCodes = slotCodes();
 }
 
 void frmDoctors::LoadDoctors()

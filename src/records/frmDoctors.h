@@ -98,8 +98,12 @@ private:
     int m_holdReload = 0;
     /// The slots the hospital's save procedure takes.
     static int slotsSaved();
+    /// The admission's column of a slot.
+    static QString slotColumn(int slot);
     /// Reads the admission's doctors of those slots and holds them for Save.
-    void holdDoctors();
+    db::Recordset holdDoctors();
+    /// Shows in the slots Save sends the codes `held` answered.
+    void showHeldDoctors(const db::Recordset &held);
     /// Reads the doctors as stored, as a new opening, and holds them for the save.
     void readDoctorsAfresh();
     /// The slots as last read through it: Save sends every slot back, so it

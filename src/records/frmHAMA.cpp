@@ -142,7 +142,7 @@ void frmHAMA::save()
     if (!signer)
         return;
     RecordSave::replace(m_replace,
-                        QStringLiteral("DELETE STATION..tbNurseHAMA WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum},
+                        QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbNurseHAMA (IDNum, Reason, Relative, Relation, Witness, "
                                        "[Date], [Time], Transdate, UserID, Hostname, ReasonHAMA) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, getdate(), ?, host_name(), ?)"),

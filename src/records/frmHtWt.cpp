@@ -48,11 +48,7 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
     // Refused over another station's change, Yes shows the height and
     // weight as stored.
     m_work.follow({.readAgain = [this] {
-        const db::Recordset stored = readStored();
-        ui::numberFieldOf(*txtHeight[1])->setStored(stored.eof() ? QString() : stored.text(QStringLiteral("Height")));
-        ui::numberFieldOf(*txtHeight[0])->setStored(stored.eof() ? QString() : stored.text(QStringLiteral("Weight")));
-        OldHeight = txtHeight[1]->text();
-        OldWeight = txtHeight[0]->text();
+        showStored(readStored());
         markClean();
     }});
     // A height or weight typed and not saved is asked about before Close,
@@ -69,17 +65,23 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
 void frmHtWt::Form_Load()
 {
     Saved = false;
-    ui::numberFieldOf(*txtHeight[1])->setStored(HeaderHeight);
-    ui::numberFieldOf(*txtHeight[0])->setStored(HeaderWeight);
-    OldHeight = txtHeight[1]->text();
-    OldWeight = txtHeight[0]->text();
+    // The boxes show the height and weight on file as the dialog opens, the
+    // very rows its Save goes over: the header's may be hours old on a long
+    // shift, and another station may have measured the patient since.
+    RecordSave::loadOrUnload(this, [this] { showStored(readStored()); });
     // The dialog opens on the height ready to be replaced: typing 165 over a
     // stored 150 gives 165, never 150165.
     txtHeight[1]->setFocus();
     ui::offerText(*txtHeight[1]);
-    // Save goes only over the height and weight stored as the dialog opened.
-    RecordSave::loadOrUnload(this, [this] { readStored(); });
     markClean();
+}
+
+void frmHtWt::showStored(const db::Recordset &stored)
+{
+    ui::numberFieldOf(*txtHeight[1])->setStored(stored.eof() ? QString() : stored.text(QStringLiteral("Height")));
+    ui::numberFieldOf(*txtHeight[0])->setStored(stored.eof() ? QString() : stored.text(QStringLiteral("Weight")));
+    OldHeight = txtHeight[1]->text();
+    OldWeight = txtHeight[0]->text();
 }
 
 db::Recordset frmHtWt::readStored()

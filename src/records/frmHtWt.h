@@ -23,7 +23,8 @@ public:
 
     // Set before showing.
     PatientInWork Patient;
-    /// The height and weight texts the header shows.
+    /// The height and weight texts the header showed (the boxes show what
+    /// is on file as the dialog opens).
     QString HeaderHeight;
     QString HeaderWeight;
 
@@ -53,6 +54,8 @@ private:
     void Save();
     /// Reads the stored height and weight and holds them for Save.
     db::Recordset readStored();
+    /// Fills the boxes from the rows readStored answered.
+    void showStored(const db::Recordset &stored);
 
     ui::WindowWork m_work{this};
     /// Save: the height and weight with their log line.

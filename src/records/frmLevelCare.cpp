@@ -12,6 +12,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NowBox.h"
 #include "records/NotesTab.h"
 #include "records/RecordSave.h"
 #include "records/frmNurseShift.h"
@@ -63,6 +64,7 @@ frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
     frmNewEntry = ui::make<QGroupBox>(this, "frmNewEntry");
     dtpTransdate = ui::make<ui::DatePicker>(frmNewEntry, "dtpTransdate");
     dtpTransdate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    nowTransdate = new ui::NowBox(dtpTransdate);
     // Picked from the list only: a typed shift would be no shift of the
     // station's.
     cboShift = ui::make<QComboBox>(frmNewEntry, "cboShift");
@@ -117,7 +119,29 @@ frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
     // Its saves are its own: a doubt asks at its Save before the signature
     // and reads the history again (the duplicate check reads it); a kept
     // level leaves the form clean and reads the history again.
-    m_work.follow({.reread = [this] { LoadLevelOfCareHistory(); }, .controls = {cmdSave}, .clean = true});
+    // A correction refused over another station's change: Yes shows the
+    // entry's level as stored now, to correct again; one deleted meanwhile
+    // leaves her date, shift and level as a new entry for her next Save.
+    m_work.follow({.reread = [this] { LoadLevelOfCareHistory(); },
+                   .controls = {cmdSave},
+                   .clean = true,
+                   .readAgain = [this] {
+                       if (isEditing()) {
+                           const db::Recordset entry = m_work.readAsRead(
+                               m_saveEntry, db::AsRead(heldEntry(nowTransdate->shown().date(), cboShift->currentText())));
+                           if (entry.eof()) {
+                               m_work.forgetAsRead(m_saveEntry);
+                               setEditing(false);
+                           } else {
+                               const int level = entry.text(QStringLiteral("LevelOfCare")).trimmed().toInt();
+                               if (level >= 1 && level <= 4)
+                                   optLevel[level - 1]->setChecked(true);
+                               m_editedLevel = chosenLevel();
+                               markClean();
+                           }
+                       }
+                       LoadLevelOfCareHistory();
+                   }});
     ui::connect(cmdEdit, &QPushButton::clicked, this, &frmLevelCare::cmdEdit_Click);
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmLevelCare::cmdDelete_Click);
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmLevelCare::cmdPrint_Click);
@@ -125,9 +149,8 @@ frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
     // A date, shift or level chosen and not saved, or an entry being edited,
     // is asked about before Close, Escape or the window's X drop it.
     guardUnsavedWork({[this] {
-                          return QVariant(ui::typedValues({dtpTransdate, cboShift, optLevel[0], optLevel[1], optLevel[2],
-                                                           optLevel[3]})
-                                          << isEditing());
+                          return QVariant(ui::typedValues({cboShift, optLevel[0], optLevel[1], optLevel[2], optLevel[3]})
+                                          << nowTransdate->typedValue() << isEditing());
                       },
                       QStringLiteral("Unsaved changes will be lost.") + ui::kCrLf + ui::kCrLf
                           + QStringLiteral("Would you like to close this window?"),
@@ -158,7 +181,7 @@ void frmLevelCare::Form_Load()
     setEditing(false);
     ClearLevelChoice();
     modStart::GetServerDate();
-    dtpTransdate->setValue(modStart::ServerDate.date());
+    nowTransdate->restart(modStart::ServerDate);
     LoadShifts();
     LoadLevelOfCareHistory();
 }
@@ -277,6 +300,9 @@ frmLevelCare::EntrySave frmLevelCare::SaveLevelOfCareEntry(const QDate &date, co
     // the re-check of the history on the screen, the entry, its log line
     // and the admission's level.
     db::Batch save(connection);
+    // A new entry writes over nothing read.
+    if (!editing)
+        m_work.forgetAsRead(m_saveEntry);
     if (editing) {
         // Date and shift are those of the row edited: the level, the nurse
         // and the stamp change. An entry deleted at another station since
@@ -333,7 +359,9 @@ void frmLevelCare::cmdSave_Click()
     // A failing write leaves nothing written and the entry as the nurse made
     // it. One lost on its way back may have been kept: the history is read
     // again at once (the duplicate check reads it), and the next Save asks.
-    const EntrySave saved = SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
+    // A date she never set is the server's today at the save, shown first.
+    const EntrySave saved =
+        SaveLevelOfCareEntry(nowTransdate->momentAtSave().date(), cboShift->currentText(), level, editing, *signer);
     if (saved == EntrySave::Duplicate) {
         // Another station stored this date and shift since the history was
         // read: nothing was written, the nurse's choice stays, and the history
@@ -359,6 +387,17 @@ void frmLevelCare::cmdSave_Click()
     ClearLevelChoice();
 }
 
+db::HeldRows frmLevelCare::heldEntry(const QDate &date, const QString &shift) const
+{
+    return {.subject = QStringLiteral("This level of care entry"),
+            .table = QStringLiteral("STATION..TBNURSELOC"),
+            .columns = {QStringLiteral("LevelOfCare"), QStringLiteral("NurseID"), QStringLiteral("StampDate")},
+            .where = QStringLiteral("IDNum = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?"),
+            .values = {m_patient.IdNum, date.toString(kDateText), shift},
+            .who = QStringLiteral("NurseID"),
+            .when = QStringLiteral("StampDate")};
+}
+
 void frmLevelCare::cmdEdit_Click()
 {
     if (cmdEdit->text() != QLatin1String("&Edit")) {
@@ -368,7 +407,7 @@ void frmLevelCare::cmdEdit_Click()
         setEditing(false);
         ClearLevelChoice();
         modStart::GetServerDate();
-        dtpTransdate->setValue(modStart::ServerDate.date());
+        nowTransdate->restart(modStart::ServerDate);
         // The nurse gave the edit up: what the entry shows now is nothing to lose.
         markClean();
         return;
@@ -380,13 +419,24 @@ void frmLevelCare::cmdEdit_Click()
     if (!mayDrop(kEditQuestion, ui::kConfirmation))
         return;
     const QString shift = grdLOC->TextMatrix(row, HistoryShift);
+    const QDate date = historyDate(grdLOC->TextMatrix(row, HistoryDate));
+    // The correction goes only over the entry as read here: another
+    // station's correction since refuses it, and its level shows that very
+    // answer.
+    const db::Recordset entry = m_work.readAsRead(m_saveEntry, db::AsRead(heldEntry(date, shift)));
+    if (entry.eof()) {
+        m_work.forgetAsRead(m_saveEntry);
+        ui::MsgBox(RecordSave::entryGoneAtEditText(), ui::vbInformation, ui::kNotification);
+        LoadLevelOfCareHistory();
+        return;
+    }
     setEditing(true);
-    dtpTransdate->setValue(historyDate(grdLOC->TextMatrix(row, HistoryDate)));
+    nowTransdate->hold(QDateTime(date, QTime(0, 0)));
     // A shift the station no longer keeps still names the stored row.
     if (cboShift->findText(shift) < 0)
         cboShift->addItem(shift);
     cboShift->setCurrentText(shift);
-    const int level = grdLOC->TextMatrix(row, HistoryLevel).trimmed().toInt();
+    const int level = entry.text(QStringLiteral("LevelOfCare")).trimmed().toInt();
     if (level >= 1 && level <= 4)
         optLevel[level - 1]->setChecked(true);
     m_editedLevel = chosenLevel();

@@ -6,6 +6,7 @@
 // entry and leaves a line in the station log. The side menu hands over the
 // patient (whose room is stored with each new entry) and shows it modally.
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
@@ -22,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 namespace ui {
 class DatePicker;
+class NowBox;
 class FlexGrid;
 }
 
@@ -59,6 +61,11 @@ public:
     /// "New Entry" or "Edit Entry": the mode of the form.
     QGroupBox *frmNewEntry = nullptr;
     ui::DatePicker *dtpTransdate = nullptr;
+    /// A new entry's date on the server's today, moving at midnight until
+    /// the nurse sets it.
+    ui::NowBox *nowTransdate = nullptr;
+    /// The entry of the date and shift as a correction holds it.
+    db::HeldRows heldEntry(const QDate &date, const QString &shift) const;
     QComboBox *cboShift = nullptr;
     /// Levels 1 to 4.
     std::array<QRadioButton *, 4> optLevel{};

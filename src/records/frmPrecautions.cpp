@@ -78,9 +78,11 @@ QString frmPrecautions::readPrecautions()
 {
     // Save goes only over the precautions read here.
     const db::Recordset stored = m_work.readAsRead(
-        m_save, db::AsRead(QStringLiteral("The patient's list of precautions"),
-                           {QStringLiteral("SELECT Precautions FROM %1 WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?").arg(historyTable()),
-                            {Patient.IdNum}}));
+        m_save, db::AsRead(db::HeldRows{.subject = QStringLiteral("The patient's list of precautions"),
+                                        .table = historyTable(),
+                                        .columns = {QStringLiteral("Precautions")},
+                                        .where = QStringLiteral("IDNum = ?"),
+                                        .values = {Patient.IdNum}}));
     // Under three characters, not counting trailing blanks, is no precaution.
     QString precautions = stored.eof() ? QString() : stored.text(QStringLiteral("Precautions"));
     QString withoutTrailing = precautions;

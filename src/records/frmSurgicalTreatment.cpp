@@ -194,7 +194,7 @@ void frmSurgicalTreatment::savePrint()
     if (!signer)
         return;
     RecordSave::replace(m_replace,
-                        QStringLiteral("DELETE STATION..tbSurgicalAuthorization WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum},
+                        QStringLiteral("DELETE STATION..tbSurgicalAuthorization WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbSurgicalAuthorization (IDNum, Surgeon, Exception, Witness, "
                                        "DateSigned, Reason, Representative, Relation, Transdate, HostName, UserID, Operation) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name(), ?, ?)"),

@@ -31,6 +31,7 @@ LabResultList::LabResultList(Mode mode, const QString &formName, QWidget *parent
     auto *fraList = new QGroupBox(QStringLiteral("List of Patients"), this);
     grdNewPx = ui::make<ui::FlexGrid>(this, "grdNewPx");
     grdNewPx->setRowSelection(true);
+    grdNewPx->setRowNameColumns({2});
     // No fixed column: column 0 is the hospital number.
     grdNewPx->setFixedCols(0);
     fraLegend = ui::make<QGroupBox>(this, "fraLegend");
@@ -75,10 +76,18 @@ void LabResultList::Form_Load()
 
 void LabResultList::cmdRefresh_Click()
 {
+    readList(true);
+}
+
+void LabResultList::readList(bool asked)
+{
     // Read again (Refresh, an acknowledgement), the list keeps the result
     // she chose by its admission, laboratory number and result, wherever
-    // it now stands.
+    // it now stands; read after her acknowledgement, it holds still under
+    // her hand.
     ui::KeptChoice kept(*grdNewPx, ui::FlexGrid::keyColumns({1, 3, 8}));
+    if (asked)
+        kept.asked();
     InitLabResultGrid();
     LoadLabResultList();
 }
@@ -159,13 +168,13 @@ void LabResultList::cmdAcknowledge_Click()
     if (!received) {
         ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" were already received."),
                    ui::vbInformation, kNotification);
-        cmdRefresh_Click();
+        readList(false);
         return;
     }
     ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +
                    modStart::StationID + QStringLiteral(" station ."),
                ui::vbInformation, kNotification);
-    cmdRefresh_Click();
+    readList(false);
 }
 
 bool LabResultList::stillAwaiting(db::Connection &connection, const QString &idNum, const QString &labId,

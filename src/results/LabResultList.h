@@ -48,6 +48,9 @@ protected:
 
 private:
     void Form_Load();
+    /// Reads the list again, her result kept by its key; `asked`: Refresh,
+    /// which lands in its order at once.
+    void readList(bool asked);
     void InitLabResultGrid();
     void LoadLabResultList();
     QString modeText() const;

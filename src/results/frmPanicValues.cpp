@@ -46,6 +46,15 @@ frmPanicValues::frmPanicValues(QWidget *parent) : ui::Form(parent)
 
 void frmPanicValues::Form_Load()
 {
+    readAgain(true);
+}
+
+void frmPanicValues::readAgain(bool asked)
+{
+    // A result is its request and its exam, wherever a reading lists it.
+    ui::KeptChoice kept(*mshPx, ui::FlexGrid::keyColumns({12, 8}));
+    if (asked)
+        kept.asked();
     LoadPanicValues();
     ShadePanicValueRows();
 }
@@ -100,8 +109,7 @@ bool frmPanicValues::isViewable(int row) const
 void frmPanicValues::cmdRefresh_Click()
 {
     cmdRefresh->setEnabled(false);
-    LoadPanicValues();
-    ShadePanicValueRows();
+    readAgain(true);
     cmdRefresh->setEnabled(true);
     cmdViewResult->setEnabled(false);
 }
@@ -110,12 +118,15 @@ void frmPanicValues::cmdViewResult_Click()
 {
     cmdViewResult->setEnabled(false);
     mshPx_DblClick();
-    cmdRefresh_Click();
+    // Back from the viewer: the list read again holds still under her hand.
+    cmdRefresh->setEnabled(false);
+    readAgain(false);
+    cmdRefresh->setEnabled(true);
 }
 
 void frmPanicValues::mshPx_Click()
 {
-    if (isViewable(mshPx->Row()))
+    if (isViewable(mshPx->chosenRow()))
         cmdViewResult->setEnabled(true);
 }
 
@@ -160,7 +171,7 @@ void frmPanicValues::mshPx_DblClick()
         if (viewer)
             viewer->recordViewsThrough(nullptr);
     });
-    const int row = mshPx->Row();
+    const int row = mshPx->chosenRow();
     if (!isViewable(row))
         return;
     if (!viewer)

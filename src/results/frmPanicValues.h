@@ -41,6 +41,9 @@ public:
 private:
     void Form_Load();
     void LoadPanicValues();
+    /// Reads the list again and shades it, her row kept by its request and
+    /// exam; `asked`: she pressed Refresh, and it lands in its order.
+    void readAgain(bool asked);
     void ShadePanicValueRows();
     /// Hands the viewer the row's patient; every patient value an earlier
     /// viewing left is replaced or emptied.

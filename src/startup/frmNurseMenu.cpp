@@ -106,6 +106,9 @@ void frmNurseMenu::Form_Load()
     setWindowTitle(versionCaption());
     lblCaption->setText(versionCaption());
     try {
+        // Shown again, the menu keeps her station chosen by its code, and
+        // holds still under her hand.
+        ui::KeptChoice kept(*mshStations, ui::FlexGrid::keyColumns({1}));
         mshStations->setVisible(false);
         mshStations->Clear();
         mshStations->setCols(3);
@@ -136,7 +139,7 @@ void frmNurseMenu::mshStations_MouseMove(int button, int shift, int x, int y)
     Q_UNUSED(x);
     Q_UNUSED(y);
     const int row = mshStations->enteredRow();
-    if (row <= 0 || row == mshStations->Row())
+    if (row <= 0 || row == mshStations->chosenRow())
         return;
     mshStations->setRow(row);
     mshStations->setCol(0);
@@ -166,9 +169,9 @@ void frmNurseMenu::mshStations_KeyPress(int &keyAscii)
 void frmNurseMenu::openChosenStation()
 {
     // A double-click on the column captions sorts nothing and picks nothing.
-    if (HeaderRowClicked)
+    const int row = mshStations->chosenRow();
+    if (HeaderRowClicked || row < 1)
         return;
-    const int row = mshStations->Row();
     modStart::StationID = mshStations->TextMatrix(row, 1).trimmed();
     modStart::StationName = mshStations->TextMatrix(row, 2).trimmed();
     if (stationWindows().ShowPatientListFromMenu)

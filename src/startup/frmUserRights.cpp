@@ -2,6 +2,7 @@
 
 #include "components/clscurrentuser.h"
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
@@ -164,11 +165,14 @@ void frmUserRights::LoadUserRights()
     // of these ticks is written).
     const db::Recordset rows = m_work.readAsRead(
         m_saveRights,
-        db::AsRead(QStringLiteral("The nurse's list of user rights"),
-                   {QStringLiteral("SELECT EmployeeRights, UpdatedBy, DateUpdated FROM STATION..tbNurseUserRights "
-                                   "WITH (UPDLOCK, HOLDLOCK) WHERE EmployeeID = ?"),
-                    {txtEmployeeID->text().trimmed()}})
-            .stampedBy(QStringLiteral("UpdatedBy"), QStringLiteral("DateUpdated")));
+        db::AsRead(db::HeldRows{.subject = QStringLiteral("The nurse's list of user rights"),
+                                .table = QStringLiteral("STATION..tbNurseUserRights"),
+                                .columns = {QStringLiteral("EmployeeRights"), QStringLiteral("UpdatedBy"),
+                                            QStringLiteral("DateUpdated")},
+                                .where = QStringLiteral("EmployeeID = ?"),
+                                .values = {txtEmployeeID->text().trimmed()},
+                                .who = QStringLiteral("UpdatedBy"),
+                                .when = QStringLiteral("DateUpdated")}));
     const QString rightsText = rows.eof() ? QString() : rows.text(QStringLiteral("EmployeeRights"));
     if (rightsText.size() < 2)
         return;
@@ -176,7 +180,9 @@ void frmUserRights::LoadUserRights()
     // What stands before the first "|" is never a code.
     for (qsizetype p = 1; p < pieces.size(); ++p) {
         for (int i = 0; i < lstRights->ListCount(); ++i) {
-            if (rightCode(lstRights->List(i)) == pieces[p]) {
+            // A code stored in another case or with trailing blanks is the
+            // same right, as the server compares it.
+            if (db::sameStoredValue(rightCode(lstRights->List(i)), pieces[p])) {
                 lstRights->setSelected(i, true);
                 break;
             }

@@ -37,7 +37,10 @@ AcknowledgementList::AcknowledgementList(const QString &formName, const QString 
         }.attachTo(this);
     }
 
-    ui::connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); },
+    ui::connect(cmdRefresh, &QPushButton::clicked, this, [this] {
+        askedReading();
+        cmdRefresh_Click();
+    },
                 objectName() + QStringLiteral(".cmdRefresh_Click"));
     ui::connect(cmdAcknowledge, &QPushButton::clicked, this, [this] { cmdAcknowledge_Click(); },
                 objectName() + QStringLiteral(".cmdAcknowledge_Click"));

@@ -2,10 +2,13 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Batch.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
+
+#include <functional>
 
 namespace roomTransferNotices {
 
@@ -68,20 +71,31 @@ bool atZorv()
 
 namespace {
 
-/// Inside a save of the ZORV lists: the words for a notice another station
-/// settled since the list was read (none of its kind waits any longer), which
-/// is not reported as this station's doing. Its rows are read under an update
-/// lock held to the end of the transaction: a second station settling it at
-/// the same moment reads them only once this one has settled it.
-std::optional<QString> settledAlready(db::Connection &connection, const Notice &notice)
+/// The ZORV lists' settling of `notice`: a notice another station settled
+/// since the list was read (none of its kind waits any longer) is told as
+/// such, and not as this station's doing, before the save and again inside
+/// it, where the notice's rows are read under the kit's update lock, so
+/// that a second station settling it at the same moment reads them only
+/// once this one has settled it.
+bool settleAtZorv(const ui::WindowWork::Save &save, const Notice &notice, modStart::TransferAction action,
+                  const std::function<std::optional<QString>(db::Connection &, db::Batch &)> &checks,
+                  const std::function<void(db::Batch &)> &calls)
 {
-    const db::Recordset waiting = connection.query(
-        QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
-                       "FROM PATIENT_DATA..tbRoom_Transfer_Communication WITH (UPDLOCK, HOLDLOCK) "
-                       "WHERE IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
-                       "ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"),
-        {notice.IdNum, notice.FromRoom, notice.ToRoom});
-    return modStart::SettledAlready(waiting);
+    db::Connection &connection = db::shared();
+    const QString key = modStart::TransferKey({notice.IdNum.trimmed(), notice.FromRoom, notice.ToRoom}, action);
+    std::optional<QString> refusal = modStart::SettledBefore(
+        connection.query(modStart::NoticeStatusQuestion(notice.IdNum, notice.FromRoom, notice.ToRoom)), key, action);
+    db::Batch batch(connection);
+    if (!refusal) {
+        modStart::RefuseUnlessNoticeWaits(batch, notice.IdNum, notice.FromRoom, notice.ToRoom);
+        refusal = checks(connection, batch);
+    }
+    if (refusal) {
+        modStart::TellTransferRefused(refusal);
+        return false;
+    }
+    calls(batch);
+    return modStart::RunTransferSettling(save, connection, batch, key, action);
 }
 
 } // namespace
@@ -91,31 +105,22 @@ bool Confirm(const ui::WindowWork::Save &confirm, const ui::WindowWork::Save &se
 {
     if (!atZorv())
         return modStart::SettleRoomTransfer(settle, notice.transfer(), modStart::TransferAction::Confirm, nurse);
-    db::Connection &connection = db::shared();
-    const QString &user = nurse;
-    // Decided inside the transaction, told once it has ended.
-    std::optional<QString> refusal;
     try {
-        const bool confirmed = confirm.run(connection, [&](db::Transaction &save) {
-            refusal = settledAlready(connection, notice);
-            // A room entered with no bed left is refused before anything is
-            // written: the patient stays and the notice keeps waiting.
-            if (!refusal)
-                refusal = modStart::RoomFull(connection, notice.IdNum, notice.ToRoom);
-            if (refusal) {
-                save.rollback();
-                return false;
-            }
-            connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
-                                     {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
-            // The admitting office's rate and flag are left to the transfer: the
-            // station sends none.
-            connection.callProcedure(modStart::kAdmitRoomTransfer.name(),
-                                     {notice.IdNum, notice.ToRoom, transferTime, user, 0, QStringLiteral("0")});
-            return true;
-        });
-        modStart::TellTransferRefused(refusal);
-        return confirmed;
+        return settleAtZorv(
+            confirm, notice, modStart::TransferAction::Confirm,
+            [&](db::Connection &connection, db::Batch &batch) {
+                // A room entered with no bed left is refused before anything
+                // is written: the patient stays and the notice keeps waiting.
+                return modStart::RoomFullBeforeSave(connection, batch, notice.IdNum, notice.ToRoom);
+            },
+            [&](db::Batch &batch) {
+                batch.call(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
+                           {notice.HospNum, notice.IdNum, nurse, notice.FromRoom, notice.ToRoom});
+                // The admitting office's rate and flag are left to the
+                // transfer: the station sends none.
+                batch.call(modStart::kAdmitRoomTransfer.name(),
+                           {notice.IdNum, notice.ToRoom, transferTime, nurse, 0, QStringLiteral("0")});
+            });
     } catch (const std::exception &error) {
         // The transaction is already rolled back.
         if (!modStart::ToldRefusal(error))
@@ -129,21 +134,13 @@ bool Revoke(const ui::WindowWork::Save &revoke, const ui::WindowWork::Save &sett
 {
     if (!zorvProcedure)
         return modStart::SettleRoomTransfer(settle, notice.transfer(), modStart::TransferAction::Revoke, nurse);
-    db::Connection &connection = db::shared();
-    // Decided inside the transaction, told once it has ended.
-    std::optional<QString> refusal;
-    const bool revoked = revoke.run(connection, [&](db::Transaction &save) {
-        refusal = settledAlready(connection, notice);
-        if (refusal) {
-            save.rollback();
-            return false;
-        }
-        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_NotificationForRoomTransfer"),
-                                 {notice.HospNum, notice.IdNum, nurse, notice.FromRoom, notice.ToRoom});
-        return true;
-    });
-    modStart::TellTransferRefused(refusal);
-    return revoked;
+    return settleAtZorv(
+        revoke, notice, modStart::TransferAction::Revoke,
+        [](db::Connection &, db::Batch &) { return std::optional<QString>(); },
+        [&](db::Batch &batch) {
+            batch.call(QStringLiteral("STATION..sp_Nurse_Revoke_NotificationForRoomTransfer"),
+                       {notice.HospNum, notice.IdNum, nurse, notice.FromRoom, notice.ToRoom});
+        });
 }
 
 } // namespace roomTransferNotices

@@ -71,10 +71,18 @@ void StationNoticeList::keepChoice()
         if (row < 0)
             return QString();
         QString key;
+        if (!m_keyColumns.isEmpty()) {
+            for (const int column : m_keyColumns)
+                key += loadedValue(row, column).toString().trimmed() + u'\t';
+            return key;
+        }
         for (int field = 0; field < m_rows.fieldCount(); ++field)
             key += m_rows.value(row, field).toString().trimmed() + u'\t';
         return key;
     });
+    if (m_readingAsked)
+        m_kept->asked();
+    m_readingAsked = false;
 }
 
 int StationNoticeList::LoadList()

@@ -68,6 +68,14 @@ protected:
     int loadedRow(int gridRow) const;
     /// Grid column `column` of loaded row `row`, as the database gave it.
     QVariant loadedValue(int row, int column) const { return m_rows.value(row, column - 1); }
+    /// The grid columns whose values make a line the line it is (the
+    /// request, the admission): a line read again with another state of
+    /// its own (acknowledged) is still hers, kept chosen and in its place.
+    /// Without them, every value of the line is its key.
+    void setKeyColumns(QList<int> columns) { m_keyColumns = std::move(columns); }
+    /// The next reading is one she asked for (Refresh): it lands in its
+    /// order at once, her hand on the list or not.
+    void askedReading() { m_readingAsked = true; }
     /// Paints every cell of grid row `row` with `colour`.
     void paintRow(int row, const QColor &colour);
     /// A label that shows a row colour of the list beside the grid.
@@ -91,5 +99,7 @@ private:
     /// by its key once its rows are read (a refresh, a reading after an
     /// acknowledgement): her row wherever it now stands, or none.
     std::unique_ptr<ui::KeptChoice> m_kept;
+    QList<int> m_keyColumns;
+    bool m_readingAsked = false;
     void keepChoice();
 };

@@ -24,6 +24,8 @@ frmConfirmedRequests::frmConfirmedRequests(QWidget *parent)
     heading.setPointSizeF(heading.pointSizeF() * 1.4);
     Label1->setFont(heading);
     mshConfirmedList = grdList;
+    // A line is its schedule, acknowledged or not.
+    setKeyColumns({1});
     mshConfirmedList->setObjectName(QStringLiteral("mshConfirmedList"));
     mshConfirmedList->setMinimumSize(ui::twipsToPixelsX(14000), ui::twipsToPixelsY(3500));
     cmdAcknowledge[0] = ui::make<QPushButton>(this, "cmdAcknowledge(0)", "Acknowledge");

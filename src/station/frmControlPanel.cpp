@@ -217,8 +217,7 @@ frmControlPanel::frmControlPanel(QWidget *parent) : ui::Form(parent)
     // changed the settings, what is stored now is read and held again.
     m_work.follow({.reread = [this] { LoadStationSettings(); },
                    .readAgain = [this] {
-                       HoldSettingsAsRead();
-                       LoadStationSettings();
+                       ReadSettingsAsOne();
                        markClean();
                    }});
     ui::connect(cmdExit, &QPushButton::clicked, this, &frmControlPanel::cmdExit_Click);
@@ -241,10 +240,7 @@ void frmControlPanel::ReadStored(bool withStations)
     m_work.opening();
     m_work.read(
         [&] {
-            // What the Save writes back is read first: a change between the
-            // two readings refuses her Save rather than let it pass unseen.
-            HoldSettingsAsRead();
-            LoadStationSettings();
+            ReadSettingsAsOne();
             if (withStations) {
                 LoadStationList();
                 LoadDefaultStation();
@@ -291,28 +287,31 @@ const char *const kNursingSwitches[] = {
     "DOrderCaseRate", "NoRoomTransfer", "RequireHtWt"};
 
 template <std::size_t N>
-QString columnsOf(const char *const (&columns)[N])
+QStringList columnList(const char *const (&columns)[N])
 {
     QStringList names;
     for (const char *column : columns)
         names << QString::fromLatin1(column);
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
-QList<db::AsRead> settingsAsRead()
+QList<db::HeldRows> settingsAsRead()
 {
     return {
-        db::AsRead(QStringLiteral("The control panel's hospital section"),
-                   db::Sql(QStringLiteral("SELECT ") + columnsOf(kHospitalSwitches) +
-                           QStringLiteral(" FROM PATIENT_DATA..tbHospitalInfo WITH (UPDLOCK, HOLDLOCK)"))),
-        db::AsRead(QStringLiteral("The control panel's nursing section"),
-                   db::Sql(QStringLiteral("SELECT ") + columnsOf(kNursingSwitches) +
-                           QStringLiteral(" FROM STATION..tbNursing_Settings WITH (UPDLOCK, HOLDLOCK)"))),
-        db::AsRead(QStringLiteral("The control panel's section of named settings"),
-                   db::Sql(QStringLiteral("SELECT Field, value, status FROM STATION..tbNurseSetup WITH (UPDLOCK, HOLDLOCK) "
-                                          "WHERE Field IN (?, ?, ?, ?)"),
-                           {QStringLiteral("ShowReprintLab"), QStringLiteral("DisableLBCancellation"),
-                            QStringLiteral("ORScheduleProcedureFreeTyping"), QStringLiteral("CheckS2LicenseForRegulatedDrugs")})),
+        {.subject = QStringLiteral("The control panel's hospital section"),
+         .table = QStringLiteral("PATIENT_DATA..tbHospitalInfo"),
+         .columns = columnList(kHospitalSwitches),
+         .where = {}},
+        {.subject = QStringLiteral("The control panel's nursing section"),
+         .table = QStringLiteral("STATION..tbNursing_Settings"),
+         .columns = columnList(kNursingSwitches),
+         .where = {}},
+        {.subject = QStringLiteral("The control panel's section of named settings"),
+         .table = QStringLiteral("STATION..tbNurseSetup"),
+         .columns = {QStringLiteral("Field"), QStringLiteral("value"), QStringLiteral("status")},
+         .where = QStringLiteral("Field IN (?, ?, ?, ?)"),
+         .values = {QStringLiteral("ShowReprintLab"), QStringLiteral("DisableLBCancellation"),
+                    QStringLiteral("ORScheduleProcedureFreeTyping"), QStringLiteral("CheckS2LicenseForRegulatedDrugs")}},
     };
 }
 
@@ -321,14 +320,39 @@ QList<db::AsRead> settingsAsRead()
 void frmControlPanel::HoldSettingsAsRead()
 {
     // The three questions in one trip, held for the Save.
-    const QList<db::AsRead> reads = settingsAsRead();
+    const QList<db::HeldRows> reads = settingsAsRead();
     db::Batch batch(db::shared());
-    for (const db::AsRead &read : reads)
+    for (const db::HeldRows &read : reads)
         batch.add(read.question());
     const QList<db::Recordset> answered =
         batch.answerEach({"station settings", "tables", QStringLiteral("PATIENT_DATA..tbHospitalInfo")});
     for (qsizetype i = 0; i < reads.size(); ++i)
         m_work.holdAsRead(m_saveSettings, db::AsRead(reads[i], answered[i]));
+}
+
+void frmControlPanel::ReadSettingsAsOne()
+{
+    // The switches come from the hospital's settings as the program loads
+    // them, a read of their own: the rows the Save holds are read before
+    // and asked again after, and a change landing between reads the panel
+    // again, so that the boxes show the rows held. Still changing, what is
+    // held is older than the boxes: her Save is refused and she is told,
+    // never saved over a change unseen.
+    for (int reading = 0; reading < 3; ++reading) {
+        HoldSettingsAsRead();
+        LoadStationSettings();
+        const QList<db::AsRead> asRead = m_work.asReadOf(m_saveSettings.name());
+        db::Batch again(db::shared());
+        for (const db::AsRead &read : asRead)
+            again.add(read.question());
+        const QList<db::Recordset> now =
+            again.answerEach({"station settings", "tables", QStringLiteral("PATIENT_DATA..tbHospitalInfo")});
+        bool same = now.size() == asRead.size();
+        for (qsizetype i = 0; same && i < asRead.size(); ++i)
+            same = asRead[i].sameAs(now[i]);
+        if (same)
+            return;
+    }
 }
 
 void frmControlPanel::LoadStationSettings()

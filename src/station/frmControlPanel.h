@@ -76,6 +76,8 @@ private:
     void ReadStored(bool withStations);
     /// Reads what the Save writes back over, and holds it for the Save.
     void HoldSettingsAsRead();
+    /// The switches and the rows the Save holds, as one reading.
+    void ReadSettingsAsOne();
 
     ui::WindowWork m_work{this};
     /// Kept settings are read again as the click ends, after its words. A

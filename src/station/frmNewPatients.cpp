@@ -28,6 +28,9 @@ frmNewPatients::frmNewPatients(QWidget *parent)
                           parent)
 {
     grdNewPx = grdList;
+    // A patient is his admission, acknowledged or not.
+    setKeyColumns({2});
+    grdNewPx->setRowNameColumns({3});
     setClosesWhenEmpty(QStringLiteral("There are no new patients as of this moment. ") + ui::kCrLf + ui::kCrLf +
                        QStringLiteral("This window will be closed."));
 }

@@ -35,6 +35,9 @@ frmRevokedRequests::frmRevokedRequests(QWidget *parent)
                           parent)
 {
     grdRevoked = grdList;
+    // A line is its request and exam, acknowledged or not.
+    setKeyColumns({frmRevokedRequests_detail::ColRequestNum, 5});
+    grdRevoked->setRowNameColumns({2, 3});
     ui::connect(this, &ui::Form::Load, this, &frmRevokedRequests::Form_Load);
 }
 

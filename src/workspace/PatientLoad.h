@@ -11,6 +11,10 @@
 #include "startup/PatientInWork.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
 
 class clsAdmission;
 class clsPatientMaster;
@@ -88,5 +92,42 @@ WardRow WardRowOf(const PatientRows &rows);
 /// master's flag ("WITH-PHIC" or "NON-PHIC"). Leading blank included. Keeps
 /// the start-up's membership and admission type.
 QString InsurerLineOf(const PatientRows &rows);
+
+/// What the header shows that another computer may change while the
+/// workspace is open (a long shift): the admission's room and discharge,
+/// its diet, the height and weight, and the doctors' names, as they stand
+/// on file. `found` is false for an admission without its row (an
+/// out-patient visit).
+struct HeaderOnFile
+{
+    bool found = false;
+    QVariant dischargeDate;
+    QString roomID;
+    QString diet;
+    QString dietId;
+    QString height;
+    QString weight;
+    QString attendingDoctor;
+    QString secondAttendingDoctor;
+    QString admittingDoctor;
+    QString attendingDoctorCode;
+};
+/// One statement, for the background thread: reads nothing of the whole
+/// program and sets nothing.
+HeaderOnFile ReadHeaderOnFile(const QString &idNum);
+
+/// What of the header another station changed: `shown` with the values on
+/// file taken in, and the sentences that tell the nurse so, one per change
+/// (none when nothing changed). A discharge taken back at the other station
+/// leaves the date shown until the patient is opened again.
+struct HeaderNews
+{
+    PatientInWork patient;
+    /// The codes of a diet and doctors changed, to keep the start-up's record.
+    std::optional<QString> dietId;
+    std::optional<QString> attendingDoctorCode;
+    QStringList told;
+};
+HeaderNews NewsOf(const PatientInWork &shown, const HeaderOnFile &onFile);
 
 } // namespace patientLoad

@@ -1,5 +1,7 @@
 #include "workspace/frmCheckData.h"
 
+#include "records/RecordSave.h"
+
 #include "components/clsPatientSearch.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
@@ -125,24 +127,17 @@ void frmCheckData::readEntries(bool withFinalDiagnosis)
     // (another station's diet order or diagnosis since stays).
     clsAdmission &current = admission();
     const QString idNum = ui::form<frmFinal>().patient().IdNum.trimmed();
-    // Out-patient visits keep their history in a table of their own; the
-    // final diagnosis goes to the admission's history only.
+    // The final diagnosis goes to an in-patient's history only; the
+    // profile tab holds the same rows.
     const bool outPatient = idNum.endsWith(u'B', Qt::CaseInsensitive);
-    const db::AsRead history(
-        QStringLiteral("The patient's admission history"),
-        db::Sql(outPatient ? QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint FROM PATIENT_DATA..tbOutPatientHistory "
-                                            "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?")
-                : withFinalDiagnosis
-                    ? QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint, FinalDiagnosis FROM PATIENT_DATA..tbPatientHistory "
-                                     "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?")
-                    : QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint FROM PATIENT_DATA..tbPatientHistory "
-                                     "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                {idNum}));
-    const db::AsRead diet(QStringLiteral("The patient's diet"),
-                          db::Sql(QStringLiteral("SELECT A.DietID, D.Diet FROM PATIENT_DATA..tbPatient2 AS A "
-                                                 "WITH (UPDLOCK, HOLDLOCK) LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS D "
-                                                 "ON A.DietID = D.DietID WHERE A.IDNum = ?"),
-                                  {idNum}));
+    const db::HeldRows history = RecordSave::admissionHistory(idNum);
+    const db::HeldRows diet{.subject = QStringLiteral("The patient's diet"),
+                            .table = QStringLiteral("PATIENT_DATA..tbPatient2"),
+                            .columns = {QStringLiteral("A.DietID"), QStringLiteral("D.Diet")},
+                            .where = QStringLiteral("A.IDNum = ?"),
+                            .values = {idNum},
+                            .alias = QStringLiteral("A"),
+                            .joins = QStringLiteral("LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS D ON A.DietID = D.DietID")};
     db::Batch reads(db::shared());
     const bool admissionAsked = current.AskRefresh(reads);
     reads.add(history.question());
@@ -155,11 +150,17 @@ void frmCheckData::readEntries(bool withFinalDiagnosis)
     m_work.holdAsRead(m_save, db::AsRead(history, answers.at(at)));
     m_work.holdAsRead(m_save, db::AsRead(diet, answers.at(at + 1)));
 
+    // The boxes show the very rows the save goes over; an admission without
+    // its history row shows what the admission's component has.
+    const db::Recordset &historyOnFile = answers.at(at);
     const clsHistoryRecord &read = current.History();
-    txtEntry[0]->setPlainText(read.admittingdiagnosis);
-    txtEntry[1]->setPlainText(read.chiefcomplaint);
+    txtEntry[0]->setPlainText(historyOnFile.eof() ? read.admittingdiagnosis
+                                                  : historyOnFile.text(QStringLiteral("ADMDiagnosis")));
+    txtEntry[1]->setPlainText(historyOnFile.eof() ? read.chiefcomplaint
+                                                  : historyOnFile.text(QStringLiteral("ChiefComplaint")));
     if (withFinalDiagnosis)
-        txtEntry[2]->setPlainText(read.FinalDiagnosis);
+        txtEntry[2]->setPlainText(historyOnFile.eof() || outPatient ? read.FinalDiagnosis
+                                                                    : historyOnFile.text(QStringLiteral("FinalDiagnosis")));
     // The diet goes back as it stands on file; an admission without its
     // ward row keeps the workspace's (the procedure writes no diet then).
     const db::Recordset &onFile = answers.at(at + 1);

@@ -394,18 +394,21 @@ void frmFinal::LoadBanner()
     // the request details' own dialog sets). A database that does not answer
     // leaves the banner as it was.
     const modStart::PatientBannerAsk ask = modStart::PatientBannerAsk::now(Patient.IdNum);
-    m_work.readInBackground<std::optional<modStart::PatientBannerRows>>(
+    // The header's values another computer may change come along: the
+    // room, the diet, the height and weight and the doctors as they stand
+    // on file go into the patient, which the forms opened after take.
+    using Read = std::pair<std::optional<modStart::PatientBannerRows>, patientLoad::HeaderOnFile>;
+    m_work.readInBackground<Read>(
         QStringLiteral("frmFinal.LoadBanner"), [this] { return QVariant(Patient.IdNum); },
-        [ask] { return modStart::ReadPatientBanner(ask); },
-        [this](const std::optional<modStart::PatientBannerRows> &rows) {
-            if (!rows)
-                return;
-            showBanner(*this, rows->banner);
-            TakeAdmissionOnFile(lookups::toDateTime(rows->dischargeDate), rows->roomID);
+        [ask] { return Read{modStart::ReadPatientBanner(ask), patientLoad::ReadHeaderOnFile(ask.IDNum)}; },
+        [this](const Read &read) {
+            if (read.first)
+                showBanner(*this, read.first->banner);
+            TakeAdmissionOnFile(read.second);
         });
 }
 
-void frmFinal::TakeAdmissionOnFile(const QDateTime &dischargeDate, const QString &roomID)
+void frmFinal::TakeAdmissionOnFile(const patientLoad::HeaderOnFile &onFile)
 {
     // No box while a save of hers holds the server's locks: the next read
     // finds the same news and tells it.
@@ -415,26 +418,28 @@ void frmFinal::TakeAdmissionOnFile(const QDateTime &dischargeDate, const QString
     // nurse is working on: her own discharge or transfer closes it.
     if (!PatientLoaded || !isVisible())
         return;
-    PatientInWork onFile = Patient;
-    onFile.DischargeDate = dischargeDate;
-    QStringList told;
     // Told once: the patient takes what was found, and the next read finds
-    // nothing new. A discharge taken back at the other station leaves the
-    // date shown until the patient is opened again.
-    if (Patient.DischargeDateText().isEmpty() && !onFile.DischargeDateText().isEmpty())
-        told << Patient.DisplayName() + QStringLiteral(" was discharged at another station on ") +
-                    onFile.DischargeDateText() + u'.';
-    else
-        onFile.DischargeDate = Patient.DischargeDate;
-    if (!roomID.isEmpty() && roomID != Patient.RoomID.trimmed()) {
-        onFile.RoomID = roomID;
-        told << Patient.DisplayName() + QStringLiteral(" was moved to room ") + roomID +
-                    QStringLiteral(" at another station.");
-    }
-    if (told.isEmpty())
+    // nothing new.
+    patientLoad::HeaderNews news = patientLoad::NewsOf(Patient, onFile);
+    if (news.told.isEmpty())
         return;
-    ShowPatient(onFile);
-    ui::MsgBox(told.join(QStringLiteral("\r\n")), ui::vbInformation, QStringLiteral("Notification"));
+    if (news.patient.RoomID != Patient.RoomID) {
+        // The room's classes go with the room: what is charged after prices
+        // at the class of the room she is in now. Read before anything is
+        // taken: a database that does not answer leaves the news for the
+        // next tick.
+        clsAdmission &admission = patientSearch().Admission();
+        admission.Refresh();
+        const PatientInWork moved = patientLoad::FromAdmission(Patient, admission);
+        news.patient.RoomClassID = moved.RoomClassID;
+        news.patient.RequestRoomClassID = moved.RequestRoomClassID;
+    }
+    if (news.dietId)
+        modStart::PatientDietID = *news.dietId;
+    if (news.attendingDoctorCode)
+        modStart::AttendingDoctorCode = *news.attendingDoctorCode;
+    ShowPatient(news.patient);
+    ui::MsgBox(news.told.join(QStringLiteral("\r\n")), ui::vbInformation, QStringLiteral("Notification"));
 }
 
 // ---- Load and the deferred patient load

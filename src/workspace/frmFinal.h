@@ -126,10 +126,11 @@ public:
     /// Reads the admission's banner (title, outstanding balance) on the
     /// background thread and shows it when the answer comes back.
     void LoadBanner();
-    /// The admission as the banner's read found it on file: a discharge
-    /// date or another room than the patient holds goes into the patient
-    /// (and the header), and the nurse is told once.
-    void TakeAdmissionOnFile(const QDateTime &dischargeDate, const QString &roomID);
+    /// The admission as the minute's read found it on file: a discharge
+    /// date, another room, diet, height and weight or doctors than the
+    /// patient holds go into the patient (and the header), and the nurse is
+    /// told once.
+    void TakeAdmissionOnFile(const patientLoad::HeaderOnFile &onFile);
 
     // Members other forms call, in the form's interface order.
     void Reload_PendingRequests();

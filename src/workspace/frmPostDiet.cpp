@@ -150,12 +150,6 @@ void frmPostDiet::Form_Load()
     // until the order is opened again).
     txtOldDiet->setText(Patient.Diet);
     readDiet();
-    if (settings.showDietCounsel())
-        chkCounsel->setChecked(!db::shared()
-                                    .query(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 "
-                                                          "WHERE isDietCounseling = '1' AND IDnum = ?"),
-                                           {Patient.IdNum.trimmed()})
-                                    .eof());
 }
 
 void frmPostDiet::readDiet()
@@ -164,12 +158,24 @@ void frmPostDiet::readDiet()
     // records it), not the one the workspace showed: another station may
     // have ordered since. The save finds it still on file inside its
     // transaction, or writes nothing and tells her.
+    // The counselling mark goes back with the order where the hospital
+    // counsels: it is read in the same rows, so that the tick shown is the
+    // one held.
+    const bool counsel = modStart::Parameters().showDietCounsel();
+    QStringList columns{QStringLiteral("A.DietID"), QStringLiteral("A.DietRemarks"), QStringLiteral("D.Diet")};
+    if (counsel)
+        columns << QStringLiteral("A.isDietCounseling");
     const db::Recordset diet = m_work.readAsRead(
-        m_save, db::AsRead(QStringLiteral("The patient's diet"),
-                           db::Sql(QStringLiteral("SELECT A.DietID, A.DietRemarks, D.Diet FROM PATIENT_DATA..tbPatient2 AS A "
-                                                  "WITH (UPDLOCK, HOLDLOCK) LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS D "
-                                                  "ON A.DietID = D.DietID WHERE A.IDNum = ?"),
-                                   {Patient.IdNum.trimmed()})));
+        m_save, db::AsRead(db::HeldRows{.subject = QStringLiteral("The patient's diet"),
+                                        .table = QStringLiteral("PATIENT_DATA..tbPatient2"),
+                                        .columns = columns,
+                                        .where = QStringLiteral("A.IDNum = ?"),
+                                        .values = {Patient.IdNum.trimmed()},
+                                        .alias = QStringLiteral("A"),
+                                        .joins = QStringLiteral("LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS D "
+                                                                "ON A.DietID = D.DietID")}));
+    if (counsel)
+        chkCounsel->setChecked(!diet.eof() && diet.text(QStringLiteral("isDietCounseling")).trimmed() == u'1');
     m_chosen.reset();
     txtNewDiet->clear();
     txtOldDiet->setText(diet.eof() ? QString() : diet.text(QStringLiteral("Diet")));

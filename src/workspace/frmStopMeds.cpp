@@ -27,14 +27,36 @@ using ui::keyEnter;
 const QString kYes = QStringLiteral("YES");
 const QString kNo = QStringLiteral("NO");
 
-/// The admission's unit-dose lines as the list shows them, the marks its
-/// Save writes back over: another station's continue or stop since refuses it.
-db::AsRead linesAsRead(const QString &idNum)
+/// The admission's unit-dose lines the list's Save writes back over: their
+/// marks, by line. `lines` narrows them to the lines she changed; the
+/// pharmacy adding or another station marking a line she left as it was
+/// refuses nothing.
+db::HeldRows unitDoseLines(const QString &idNum, const QVariantList &lines = {})
 {
-    return db::AsRead(QStringLiteral("The list of unit-dose medicines"),
-                      {QStringLiteral("SELECT ItemID, StartDate, Status FROM STATION..tbNurseUnitDose "
-                                      "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                       {idNum}});
+    QString where = QStringLiteral("IDNum = ?");
+    QVariantList values{idNum};
+    if (!lines.isEmpty()) {
+        QStringList marks;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            marks << QStringLiteral("?");
+        where += QStringLiteral(" AND UnitDoseID IN (") + marks.join(QStringLiteral(", ")) + u')';
+        values << lines;
+    }
+    return {.subject = QStringLiteral("The list of unit-dose medicines"),
+            .table = QStringLiteral("STATION..tbNurseUnitDose"),
+            .columns = {QStringLiteral("UnitDoseID"), QStringLiteral("Status")},
+            .where = where,
+            .values = values};
+}
+
+/// The mark a line's stored status shows: continued, discontinued, or
+/// none while it waits for the pharmacy.
+QString markOf(const QVariant &status)
+{
+    const QString stored = status.toString().trimmed();
+    if (stored.isEmpty())
+        return kYes;
+    return stored.compare(QStringLiteral("R"), Qt::CaseInsensitive) == 0 ? kNo : QString();
 }
 
 } // namespace
@@ -102,14 +124,19 @@ void frmStopMeds::Form_Load()
     // name stands in the first, its key in column 1, the mark in column 5.
     // The lines and their marks as the Save holds them, in one trip.
     const QString idNum = ui::form<frmFinal>().patient().IdNum;
-    const db::AsRead held = linesAsRead(idNum);
     db::Batch batch(db::shared());
     batch.call(QStringLiteral("STATION..Nurse_GetUnitDose"), {idNum});
-    batch.add(held.question());
+    batch.add(unitDoseLines(idNum).question());
     const QList<db::Recordset> answers =
         batch.answerEach({"unit-dose list", "questions", QStringLiteral("STATION..Nurse_GetUnitDose")});
     const db::Recordset &lines = answers.at(0);
-    m_work.holdAsRead(m_save, db::AsRead(held, answers.at(1)));
+    // Save holds the lines she changed as this read answered them, when she
+    // saves; nothing is held before.
+    m_work.forgetAsRead(m_save);
+    m_onFile = answers.at(1);
+    m_heldRowByLine.clear();
+    for (int row = 0; row < m_onFile.recordCount(); ++row)
+        m_heldRowByLine.insert(m_onFile.value(row, 0).toString().trimmed(), row);
     mshflexMeds->setRedraw(false);
     mshflexMeds->Clear();
     mshflexMeds->setCols(qMax(6, lines.fieldCount()));
@@ -119,12 +146,22 @@ void frmStopMeds::Form_Load()
     for (int row = 0; row < lines.recordCount(); ++row) {
         for (int col = 0; col < lines.fieldCount(); ++col)
             mshflexMeds->setTextMatrix(row + 1, col, ui::displayText(lines.value(row, col)));
+        // The mark shown is the one of the rows Save holds, asked in the
+        // same trip: another station's mark landing between the two reads
+        // is shown, never saved over unseen.
+        if (const int held = heldRowOf(lines.value(row, ColKey)); held >= 0)
+            mshflexMeds->setTextMatrix(row + 1, ColContinue, markOf(m_onFile.value(held, QStringLiteral("Status"))));
     }
     mshflexMeds->setRedraw(true);
 
     m_loadedMarks.clear();
     for (int row = 0; row < mshflexMeds->Rows(); ++row)
         m_loadedMarks << mshflexMeds->TextMatrix(row, ColContinue);
+}
+
+int frmStopMeds::heldRowOf(const QVariant &line) const
+{
+    return m_heldRowByLine.value(line.toString().trimmed(), -1);
 }
 
 void frmStopMeds::Form_Activate()
@@ -196,6 +233,19 @@ void frmStopMeds::Save()
                   {idNum, mshflexMeds->TextMatrix(row, ColKey), mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"),
                    signer->code});
     }
+    // The lines she changed, held as the list's read answered them.
+    QVariantList changed;
+    QVector<QVector<QVariant>> asRead;
+    for (int row = 1; row < mshflexMeds->Rows(); ++row) {
+        if (mshflexMeds->TextMatrix(row, ColContinue) == m_loadedMarks.value(row))
+            continue;
+        if (const int held = heldRowOf(mshflexMeds->TextMatrix(row, ColKey)); held >= 0) {
+            changed << m_onFile.value(held, 0);
+            asRead << m_onFile.rows().at(held);
+        }
+    }
+    if (!changed.isEmpty())
+        m_work.holdAsRead(m_save, db::AsRead(unitDoseLines(idNum, changed), db::Recordset(m_onFile.fieldNames(), asRead)));
     m_save.run(connection, save);
     markClean();
     ui::unload<frmStopMeds>();

@@ -7,6 +7,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 
@@ -57,6 +58,13 @@ private:
     /// The marks as loaded, by grid row: a line is written only when its
     /// mark differs.
     QStringList m_loadedMarks;
+    /// The lines' marks as stored when the list was read (UnitDoseID,
+    /// Status): what Save holds of the lines she changed.
+    db::Recordset m_onFile;
+    /// The row of m_onFile of each line, by the line's key as text.
+    QHash<QString, int> m_heldRowByLine;
+    /// The row of m_onFile of a line, or -1.
+    int heldRowOf(const QVariant &line) const;
 
     ui::WindowWork m_work{this};
     const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmStopMeds.Save"));

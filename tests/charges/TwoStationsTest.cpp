@@ -19,6 +19,8 @@ namespace {
 const QString kChanged = QStringLiteral(
     "The mark-up type was changed at another station since this window read it. Nothing was saved; your entries are "
     "still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
+// A type deleted meanwhile is told as deleted.
+const QString kDeleted = QString(kChanged).replace(QLatin1String("was changed"), QLatin1String("was deleted"));
 const QString kSure = QStringLiteral("Are you sure you want to save this entry?");
 const QString kSaved = QStringLiteral("Mark up successfully saved.");
 
@@ -62,7 +64,7 @@ TEST_F(ChargesTwoStationsTest, AMarkUpTypeChangedAtAnotherStationIsNotSavedOver)
          QStringLiteral("0.3|SCHEDULED HOLIDAY SERVICE|I|*")},
         {"operation changed", "UPDATE STATION..tbNurseMarkUp SET Operation = '+' WHERE MarkupID = '001'", {kSure, kChanged},
          QStringLiteral("0.3|SCHEDULED HOLIDAY SERVICE|A|+")},
-        {"deleted", "DELETE FROM STATION..tbNurseMarkUp WHERE MarkupID = '001'", {kSure, kChanged},
+        {"deleted", "DELETE FROM STATION..tbNurseMarkUp WHERE MarkupID = '001'", {kSure, kDeleted},
          QStringLiteral("(none)")},
         {"another type changed", "UPDATE STATION..tbNurseMarkUp SET MarkUp = 0.9 WHERE MarkupID = '002'", {kSure, kSaved},
          QStringLiteral("0.35|SCHEDULED HOLIDAY SERVICE|A|*")},
@@ -94,7 +96,7 @@ TEST_F(ChargesTwoStationsTest, AMarkUpTypeChangedAtAnotherStationIsNotSavedOver)
         EXPECT_EQ(script.messages(), c.told);
         EXPECT_EQ(stored(QStringLiteral("001")), c.storedAfter);
         EXPECT_EQ(logLines(), logsBefore);
-        if (c.told.last() == kChanged) {
+        if (c.told.last() == kChanged || c.told.last() == kDeleted) {
             EXPECT_EQ(form.txtMarkup->text(), QStringLiteral("0.35")) << "her typing stays";
             EXPECT_TRUE(form.cmdSave->isEnabled()) << "still editing";
             EXPECT_EQ(form.txtCode->text(), QStringLiteral("001"));

@@ -567,15 +567,16 @@ TEST_F(CaseRateOrderSendTest, TheSavesChecksRefuseInTheirOrderAndWriteNothing)
     };
     const QString computed = QStringLiteral("Sorry, transaction will not proceed. PhilHealth benefits of REYES, ANA CRUZ was "
                                             "already computed. Please contact the Billing department.");
-    const QString processed = QStringLiteral("Sorry, transaction will not proceed. Discharge notice was already processed. "
-                                             "Please contact the Billing department.");
+    const QString revoked =
+        QStringLiteral("Discharge order was already revoked. Nothing was saved; your entries are still on the screen.");
     const QString retry = QStringLiteral("You have entered invalid user information.\r\n"
                                          "Are you sure you want to save discharge order information?");
     const Refusal refusals[] = {
         {"benefits computed", "F",
          [this] { db.insert(QStringLiteral("MEDICARE..TBMEDACTUAL"), QVariantMap{{"IDNUM", kIdNum}}); },
          [this](frmHBPSCaseRate &) { script.answer(ui::vbOK); }, {computed}, ui::vbCritical, "Warning"},
-        {"revoked by billing", "R", [] {}, [this](frmHBPSCaseRate &) { script.answer(ui::vbOK); }, {processed},
+        // Told as revoked, not as processed.
+        {"revoked by billing", "R", [] {}, [this](frmHBPSCaseRate &) { script.answer(ui::vbOK); }, {revoked},
          ui::vbCritical, "Warning"},
         {"every ICD code checked", "",
          [] {},

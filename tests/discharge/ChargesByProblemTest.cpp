@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using ChargeCol = frmListOfCharges::ChargeColumn;
@@ -218,6 +220,60 @@ TEST_F(ChargesByProblemTest, SaveAssignsEveryCompleteRowAndTheProblemListsThemAf
                                        QStringLiteral("PH0009001=PP03/0")}));
 }
 
+// Another station assigned a charge she copied down, or took one off the
+// problem, after her lists were read: her Save, which assigns every row it
+// shows, would move it back unseen. It writes nothing and tells her so, the
+// window open with her rows.
+TEST_F(ChargesByProblemTest, ASaveOverChargesChangedAtAnotherStationWritesNothing)
+{
+    const QString told = QStringLiteral("The charges of the patient problem were changed at another station since this "
+                                        "window read them. Nothing was saved; your entries are still on the screen.");
+    const struct
+    {
+        const char *name;
+        std::function<void(frmListOfCharges &)> meanwhile;
+        QStringList stored;
+    } cases[] = {
+        {"her copied charge assigned to another problem",
+         [this](frmListOfCharges &form) {
+             db.insert(QStringLiteral("STATION..tbNursePatientProblemCharge"),
+                       QVariantMap{{"ChargeKey", form.mshCharges->TextMatrix(4, ChargeCol::ChargeKey)}, {"Source", "1"},
+                                   {"RevenueID", "NS"}, {"ItemID", "NS-NEB"}, {"RefNum", "CS0009003"}, {"PPCode", "PP01"}});
+         },
+         {QStringLiteral("CS0009003=PP01/1")}},
+        {"an assigned charge taken off the problem",
+         [this](frmListOfCharges &) { db.exec(QStringLiteral("DELETE FROM STATION..tbNursePatientProblemCharge")); }, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNursePatientProblemCharge"));
+        if (QLatin1String(c.name).startsWith(QLatin1String("an assigned"))) {
+            frmListOfCharges &first = open();
+            choose(first, QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL"));
+            doubleClickUpper(first, 1);
+            signAs(kNurse);
+            script.answer(ui::vbOK);
+            first.cmdSave[0]->click();
+            ASSERT_EQ(assigned(), QStringList{QStringLiteral("CS0009001=PP03/1")});
+        }
+        frmListOfCharges &form = open();
+        choose(form, QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL"));
+        doubleClickUpper(form, 4);
+        c.meanwhile(form);
+        script.clearShown();
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        form.cmdSave[0]->click();
+        EXPECT_FALSE(db.connection().inTransaction());
+        EXPECT_EQ(script.messages(), QStringList{told});
+        EXPECT_EQ(assigned(), c.stored);
+        EXPECT_TRUE(ui::isLoaded<frmListOfCharges>());
+        EXPECT_TRUE(slips(*form.mshChargesForPP).contains(QStringLiteral("CS0009003"))) << "her rows stay";
+        form.markClean();
+        ui::unload<frmListOfCharges>();
+    }
+}
+
 // The rows of a save go to the server as one batch: three rows cost the
 // round trips one does.
 TEST_F(ChargesByProblemTest, ASavesRoundTripsDoNotGrowWithItsRows)
@@ -331,11 +387,12 @@ TEST_F(ChargesByProblemTest, RemovingAnAssignedChargeAsksValidatesAndReloadsBoth
     const struct
     {
         const char *name;
-        std::vector<int> answers; ///< message answers after the question, in order
+        std::vector<int> answers; ///< message answers after the question, in order (0: Enter)
         int validation;           ///< 0 none, 1 abandoned then the retry question, 2 signed
         bool removed;
     } cases[] = {
         {"No keeps it", {ui::vbNo}, 0, false},
+        {"Enter keeps it", {0}, 0, false},
         {"abandoned and not retried keeps it", {ui::vbYes}, 1, false},
         {"signed removes it", {ui::vbYes}, 2, true},
     };
@@ -354,7 +411,10 @@ TEST_F(ChargesByProblemTest, RemovingAnAssignedChargeAsksValidatesAndReloadsBoth
         frmListOfCharges &again = open();
         choose(again, QStringLiteral("DIABETIC FOOT INFECTION"));
         doubleClickUpper(again, 1); // a copy not yet saved
-        script.answer(c.answers[0]);
+        if (c.answers[0] == 0)
+            script.pressOnBox(Qt::Key_Return);
+        else
+            script.answer(c.answers[0]);
         if (c.validation == 1) {
             signAs({});
             script.answer(ui::vbNo);

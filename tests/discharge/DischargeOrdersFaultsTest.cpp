@@ -412,7 +412,11 @@ TEST_F(DischargeOrdersFaultsTest, PatientProblemsAreToldAsTheirSaveEndedAndStore
         return box.text.startsWith(QLatin1String("Do you really want to delete")) ? int(ui::vbYes) : 0;
     };
     removal.written = deleted;
-    removal.typingKept = [&] { return stillOpen(list) && list->mshPatientProblems->TextMatrix(1, 2) == QLatin1String("PP01"); };
+    // Her choice is what a Delete acts on: a list opened anew has none.
+    removal.typingKept = [&] {
+        return stillOpen(list) && list->mshPatientProblems->chosenRow() == 1
+               && list->mshPatientProblems->TextMatrix(1, 2) == QLatin1String("PP01");
+    };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), removal))
         EXPECT_TRUE(counts.clean());
 

@@ -14,6 +14,7 @@
 #include "startup/modStartSettings.h"
 
 #include <QComboBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,45 @@ TEST_F(PatientProblemDialogsTest, DeletePerAnswerAndValidation)
         EXPECT_EQ(script.pending(), 0);
         ui::unload<frmPatientProblemMultiple>();
     }
+}
+
+// Delete acts only on the problem she chose: opened anew, the list has none
+// chosen (nothing asked, nothing deleted); the question keeps the problem on
+// Enter; Yes deletes the problem she clicked, not the first one shown.
+TEST_F(PatientProblemDialogsTest, DeleteActsOnlyOnTheProblemSheClickedAndEnterKeepsIt)
+{
+    const QString question = QStringLiteral("Do you really want to delete this patient problem?");
+    problem(kIdNum, QStringLiteral("PP01"), QStringLiteral("2026-12-09 10:00:00"));
+    problem(kIdNum, QStringLiteral("PP02"), QStringLiteral("2026-12-10 10:00:00"));
+    frmPatientProblemMultiple &list = ui::form<frmPatientProblemMultiple>();
+    list.setPatient(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ"));
+    list.load();
+    ui::FlexGrid &grid = *list.mshPatientProblems;
+    ASSERT_EQ(grid.Rows() - 1, 2);
+    EXPECT_EQ(grid.chosenRow(), -1) << "no problem is chosen for her";
+    list.cmdButton[0]->click();
+    EXPECT_EQ(script.messages(), QStringList{});
+
+    int second = 0;
+    for (int row = 1; row < grid.Rows(); ++row)
+        second = grid.TextMatrix(row, 2) == QLatin1String("PP02") ? row : second;
+    ASSERT_GT(second, 0);
+    grid.show();
+    QTest::mouseClick(grid.inputWidget(second), Qt::LeftButton, {}, grid.cellPoint(second, 1));
+    ASSERT_EQ(grid.chosenRow(), second);
+    script.pressOnBox(Qt::Key_Return);
+    list.cmdButton[0]->click();
+    EXPECT_EQ(script.messages(), QStringList{question});
+    EXPECT_EQ(codesOf(kIdNum), (QStringList{QStringLiteral("PP01"), QStringLiteral("PP02")})) << "Enter keeps it";
+
+    script.clearShown();
+    script.answer(ui::vbYes);
+    signAs(kNurse);
+    script.answer(ui::vbOK);
+    list.cmdButton[0]->click();
+    EXPECT_EQ(codesOf(kIdNum), QStringList{QStringLiteral("PP01")});
+    EXPECT_EQ(script.pending(), 0);
+    ui::unload<frmPatientProblemMultiple>();
 }
 
 // The list read again (after her own deletion, or a problem added) while

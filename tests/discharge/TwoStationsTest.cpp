@@ -11,6 +11,7 @@
 
 #include "components/ICDCodeSearch.h"
 #include "discharge/CaseRateFeeList.h"
+#include "discharge/DiagnosisGrid.h"
 #include "discharge/DischargeSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmEditDiagnosis.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartSettings.h"
+#include "support/FaultSeam.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +47,9 @@ QString changed(const QString &subject, const QString &by)
 
 const QString kProcessed = QStringLiteral("Sorry, transaction will not proceed. Discharge notice was already processed. "
                                           "Please contact the Billing department.");
+const QString kPlainProcessed = QStringLiteral("Discharge notice was already processed. Please contact the Billing department.");
+const QString kRevoked =
+    QStringLiteral("Discharge order was already revoked. Nothing was saved; your entries are still on the screen.");
 
 struct Case
 {
@@ -67,13 +72,13 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.name;
 }
 
-class TwoStationsTest : public DischargeTest, public ::testing::WithParamInterface<Case>
+class TwoStationsBase : public DischargeTest
 {
 protected:
     static inline const QString kOtherNurse = QStringLiteral("10457");
     static inline const QString kHerRemarks = QStringLiteral("TYPED AT THIS STATION");
 
-    TwoStationsTest() : DischargeTest(true)
+    TwoStationsBase() : DischargeTest(true)
     {
         switchOnCaseRateOrder(true);
         modStart::isClearFinalDiag = false;
@@ -107,7 +112,7 @@ protected:
                               {"StationID", "3MW"}, {"UserID", kNurse}, {"TransDate", "2026-12-12 08:00:00"}});
         other.open(db::ConnectionSettings::sqlite(db.filePath()));
     }
-    ~TwoStationsTest() override { modStart::ICDSearch.reset(); }
+    ~TwoStationsBase() override { modStart::ICDSearch.reset(); }
 
     void otherStationWrites(const char *statement)
     {
@@ -153,6 +158,10 @@ protected:
     }
 
     db::Connection other;
+};
+
+class TwoStationsTest : public TwoStationsBase, public ::testing::WithParamInterface<Case>
+{
 };
 
 TEST_P(TwoStationsTest, HerSaveNeverStoresOverAnotherStationsChange)
@@ -289,7 +298,7 @@ TEST_F(TwoStationsTest, YesShowsWhatIsStoredAndHerNextSaveStartsFromIt)
     // that, not over the lists first read.
     openForPatient<frmHBPSCaseRate>([&](frmHBPSCaseRate &order) {
         script.answer(ui::vbYes).answer(ui::vbOK);
-        order.cmdResetDoctors_Click();
+        order.cmdResetDoctors->click();
         ASSERT_EQ(storedNow("SELECT count(*) FROM STATION..tbNurseProfFees WHERE IDNum = ?"), QStringLiteral("0"));
         order.fees(order.flxCaseRate1Dr).put(1, {QStringLiteral("D0101"), QStringLiteral("ASHCROFT, MIRIAM"),
                                                  QStringLiteral("6,000"), {}, {}, {}});
@@ -303,6 +312,270 @@ TEST_F(TwoStationsTest, YesShowsWhatIsStoredAndHerNextSaveStartsFromIt)
     EXPECT_EQ(storedNow("SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?"),
               QStringLiteral("D0101:6000.0"));
 }
+
+// Her reset of the fee lists deletes only the list she saw: a doctor another
+// station added since stays, she is told, and the reset writes nothing.
+TEST_F(TwoStationsTest, TheFeeResetLeavesAFeeAddedAtAnotherStation)
+{
+    const int logsBefore = logLines();
+    openForPatient<frmHBPSCaseRate>([&](frmHBPSCaseRate &order) {
+        otherStationWrites("INSERT INTO STATION..tbNurseProfFees (IDNum, DoctorID, DoctorName, PF, OrderNumber, CaseType) "
+                           "VALUES (?, 'D0106', 'BALDWIN, PETER', 3000, 1, '')");
+        script.clearShown();
+        // Yes to the reset; Enter at the refusal keeps the lists on the screen.
+        script.answer(ui::vbYes);
+        script.pressOnBox(Qt::Key_Return);
+        order.cmdResetDoctors->click();
+        EXPECT_FALSE(db.connection().inTransaction());
+        ASSERT_FALSE(script.messages().isEmpty());
+        EXPECT_EQ(script.messages().last(), changed(QStringLiteral("The discharge order's fee list"), {}));
+        EXPECT_EQ(logLines(), logsBefore) << "no log line of a reset not made";
+    });
+    EXPECT_EQ(storedNow("SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?"),
+              QStringLiteral("D0101:4500.0,D0106:3000.0"));
+}
+
+// The plain order's Save and Send, once signed: the server's clock with the
+// order as stored now in one trip, then the save as one batch.
+TEST_F(TwoStationsTest, ThePlainOrdersSaveAndSendAreOneBatchEach)
+{
+    for (const int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        quint64 signedAt = 0;
+        quint64 endedAt = 0;
+        signature.reset();
+        signature.emplace([&](bool) {
+            signedAt = db.connection().roundTrips();
+            return testsupport::Signature::signerOf(kNurse);
+        });
+        openForPatient<frmHBPS>([&](frmHBPS &order) {
+            order.txtRemarks->setPlainText(kHerRemarks);
+            if (button == 1)
+                script.answer(ui::vbYes);
+            else
+                script.answerAsNurse({.box = [&](const ui::ShownDialog &) {
+                    endedAt = db.connection().roundTrips();
+                    return int(ui::vbOK);
+                }});
+            order.Command1[button]->click();
+            if (button == 1)
+                endedAt = db.connection().roundTrips();
+        });
+        ASSERT_GT(signedAt, 0u);
+        EXPECT_EQ(endedAt - signedAt, 2u);
+    }
+    EXPECT_EQ(storedNow("SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"),
+              QStringLiteral("F|TYPED AT THIS STATION"));
+}
+
+// Values stored loosely (a status in lower case, trailing blanks, a whole
+// number stored as 4500.0 or as text, a stamp with milliseconds, null and
+// empty texts) as one nurse alone opens and saves: nothing refuses her.
+TEST_F(TwoStationsTest, LooseStoredValuesRefuseNothingWhenNobodyElseWrote)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 's ', Remarks = 'AS FIRST SAVED  ', "
+                           "Procedures = '', MedicalFees = NULL, NoticeDate = '2026-12-12 08:00:00.123', "
+                           "OrderedDate = '2026-12-12 07:59:59.997' WHERE IDNum = ?"),
+            {kIdNum});
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseProfFees SET PF = '4500', DoctorName = 'ashcroft, miriam  ' WHERE IDNum = ?"),
+            {kIdNum});
+    db.exec(QStringLiteral("UPDATE STATION..tbNurse_BillingCheckList SET TransDate = '2026-12-12 08:00:00.450', "
+                           "UserID = '10231 ' WHERE IDNum = ?"),
+            {kIdNum});
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET CheckUpInOn = '', UpdatedDate = "
+                           "'2026-12-12 08:00:00.003' WHERE IDNum = ?"),
+            {kIdNum});
+    for (const Window window : {Window::CaseRateOrder, Window::PlainOrder, Window::Sheet}) {
+        SCOPED_TRACE(int(window));
+        const Case alone{"alone", window, nullptr, {}, "SELECT 1", QStringLiteral("1")};
+        if (window == Window::Sheet) {
+            script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+                const QPointer<QDialog> alive(&form);
+                auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(form);
+                sheet.txtDCRInstructions->setPlainText(kHerRemarks);
+                saveOver(alone, [&] { sheet.lblExit[2]->Click(); }, [] { return QString(); });
+                putAway(alive);
+            });
+            discharge::ShowDischargeSheet(patient(), true);
+        } else if (window == Window::CaseRateOrder) {
+            openForPatient<frmHBPSCaseRate>([&](frmHBPSCaseRate &order) {
+                order.txtRemarks->setPlainText(kHerRemarks);
+                saveOver(alone, [&] { order.Command1[0]->click(); }, [] { return QString(); });
+            });
+        } else {
+            openForPatient<frmHBPS>([&](frmHBPS &order) {
+                order.txtRemarks->setPlainText(kHerRemarks);
+                saveOver(alone, [&] { order.Command1[0]->click(); }, [] { return QString(); });
+            });
+        }
+        const QString told = script.messages().join(u'|');
+        EXPECT_FALSE(told.contains(QLatin1String("another station")) || told.contains(QLatin1String("already")))
+            << told.toStdString();
+    }
+    EXPECT_EQ(storedNow("SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), kHerRemarks);
+    EXPECT_EQ(storedNow("SELECT Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), kHerRemarks);
+}
+
+// Another station's write landing at each statement of the window's
+// opening (the torn read) and just after it: the window shows what that
+// station stored and her Save, holding what she was shown, goes through
+// over it; or it shows what stood before, and her Save is refused. Never
+// shown one state and held another.
+enum class Shown { Remarks, Fee, CheckListItem2, Instructions, FirstCode };
+
+struct Torn
+{
+    const char *name;
+    Window window;
+    /// A table the opening's trip names: the statements are counted from
+    /// the first that names it.
+    const char *counted;
+    Shown shown;
+};
+
+void PrintTo(const Torn &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TornReadTest : public TwoStationsBase, public ::testing::WithParamInterface<Torn>
+{
+protected:
+    /// The other station's write of round `k`, and what the window then shows.
+    QString writeOf(Shown shown, int k)
+    {
+        switch (shown) {
+        case Shown::Remarks:
+            other.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET Remarks = ?, NoticeDate = ? WHERE IDNum = ?"),
+                          {QStringLiteral("AS B SAVED %1").arg(k), QStringLiteral("2026-12-12 09:%1:00").arg(k % 60, 2, 10, QLatin1Char('0')),
+                           kIdNum});
+            return QStringLiteral("AS B SAVED %1").arg(k);
+        case Shown::Fee:
+            other.execute(QStringLiteral("UPDATE STATION..tbNurseProfFees SET PF = ? WHERE IDNum = ?"), {9000 + k, kIdNum});
+            return QString::number(9000 + k);
+        case Shown::CheckListItem2:
+            if (k % 2 == 1) {
+                other.execute(QStringLiteral("INSERT INTO STATION..tbNurse_BillingCheckList (IDNum, ItemNo, UserID, TransDate) "
+                                             "VALUES (?, 2, '10457', '2026-12-12 09:15:00')"),
+                              {kIdNum});
+                return QStringLiteral("2");
+            }
+            other.execute(QStringLiteral("DELETE FROM STATION..tbNurse_BillingCheckList WHERE IDNum = ? AND ItemNo = 2"), {kIdNum});
+            return QStringLiteral("0");
+        case Shown::Instructions:
+            other.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = ?, UpdatedBy = '10457', "
+                                         "UpdatedDate = ? WHERE IDNum = ?"),
+                          {QStringLiteral("AS B WROTE %1").arg(k), QStringLiteral("2026-12-12 09:%1:00").arg(k % 60, 2, 10, QLatin1Char('0')),
+                           kIdNum});
+            return QStringLiteral("AS B WROTE %1").arg(k);
+        case Shown::FirstCode: {
+            const QString code = k % 2 == 1 ? QStringLiteral("N20.1") : QStringLiteral("J18.9");
+            other.execute(QStringLiteral("UPDATE PATIENT_DATA..TBPATIENTDIAGNOSIS SET DIAGNOSISID = ? WHERE IDNUM = ?"),
+                          {code, kIdNum});
+            return code;
+        }
+        }
+        return {};
+    }
+
+    static QString checkListStatus(const ui::FlexGrid &grid, int item)
+    {
+        for (int row = 1; row < grid.Rows(); ++row)
+            if (grid.TextMatrix(row, 3).trimmed() == QString::number(item))
+                return grid.TextMatrix(row, 4).trimmed();
+        return QStringLiteral("(no item)");
+    }
+};
+
+TEST_P(TornReadTest, WhatSheIsShownIsWhatHerSaveHolds)
+{
+    const Torn &c = GetParam();
+    int seenDuringTheRead = 0;
+    int heldUnseen = 0;
+    for (int k = 1; k <= 40; ++k) {
+        SCOPED_TRACE(k);
+        QString written;
+        bool counting = false;
+        int sent = 0;
+        db::setStatementTap(db.connection(), [&](const QString &text) {
+            counting = counting || text.contains(QLatin1String(c.counted), Qt::CaseInsensitive);
+            if (counting && ++sent == k)
+                written = writeOf(c.shown, k);
+        });
+        QString shown;
+        const auto saveShown = [&](const std::function<void()> &save) {
+            db::setStatementTap(db.connection(), nullptr);
+            if (written.isEmpty())
+                return;
+            // Shown what stood before the write, she is to be refused.
+            const Case alone{c.name, c.window, nullptr, shown == written ? QString() : QStringLiteral("refused"), "SELECT 1",
+                             QStringLiteral("1")};
+            saveOver(alone, save, [] { return QString(); });
+        };
+        switch (c.window) {
+        case Window::CaseRateOrder:
+            openForPatient<frmHBPSCaseRate>([&](frmHBPSCaseRate &order) {
+                shown = c.shown == Shown::Fee ? QString(order.fees(order.flxCaseRate1Dr).lines().at(0).amount).remove(u',')
+                        : c.shown == Shown::Remarks ? order.txtRemarks->toPlainText()
+                                                    : checkListStatus(*order.mshFlexCheckList, 2);
+                saveShown([&] { order.Command1[0]->click(); });
+            });
+            break;
+        case Window::PlainOrder:
+            openForPatient<frmHBPS>([&](frmHBPS &order) {
+                shown = c.shown == Shown::Remarks ? order.txtRemarks->toPlainText() : checkListStatus(*order.mshFlexCheckList, 2);
+                saveShown([&] { order.Command1[0]->click(); });
+            });
+            break;
+        case Window::DiagnosisEditor: {
+            frmEditDiagnosis &editor = ui::form<frmEditDiagnosis>();
+            editor.setPatient(patient());
+            script.onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
+                const QPointer<QDialog> alive(&form);
+                auto &open = static_cast<frmEditDiagnosis &>(form);
+                shown = open.mshflxICD->TextMatrix(1, dischargeOrder::DiagnosisGrid::kICD).trimmed();
+                saveShown([&] { open.Command1[0]->click(); });
+                putAway(alive);
+            });
+            ui::showModal(editor);
+            break;
+        }
+        default:
+            script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+                const QPointer<QDialog> alive(&form);
+                auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(form);
+                shown = sheet.txtDCRInstructions->toPlainText();
+                saveShown([&] { sheet.lblExit[2]->Click(); });
+                putAway(alive);
+            });
+            discharge::ShowDischargeSheet(patient(), true);
+            break;
+        }
+        db::setStatementTap(db.connection(), nullptr);
+        if (written.isEmpty())
+            break; // the opening sent fewer statements
+        const QString told = script.messages().join(u'|');
+        const bool refused = told.contains(QLatin1String("another station"));
+        seenDuringTheRead += shown == written ? 1 : 0;
+        if (refused != (shown != written)) {
+            ++heldUnseen;
+            ADD_FAILURE() << "shown " << shown.toStdString() << " after writing " << written.toStdString()
+                          << "; told: " << told.toStdString();
+        }
+    }
+    EXPECT_GT(seenDuringTheRead, 2) << "the other station wrote at several statements of the opening";
+    EXPECT_EQ(heldUnseen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discharge, TornReadTest,
+    ::testing::Values(Torn{"CaseRateOrderNotice", Window::CaseRateOrder, "tbNurseDischargeNotice", Shown::Remarks},
+                      Torn{"CaseRateOrderFees", Window::CaseRateOrder, "tbNurseDischargeNotice", Shown::Fee},
+                      Torn{"CaseRateOrderCheckList", Window::CaseRateOrder, "tbNurseDischargeNotice", Shown::CheckListItem2},
+                      Torn{"PlainOrderNotice", Window::PlainOrder, "tbNurseDischargeNotice", Shown::Remarks},
+                      Torn{"Sheet", Window::Sheet, "tbNurseDischargeInstructions", Shown::Instructions},
+                      Torn{"FinalDiagnosisEditor", Window::DiagnosisEditor, "TBPATIENTDIAGNOSIS", Shown::FirstCode}),
+    [](const ::testing::TestParamInfo<Torn> &info) { return std::string(info.param.name); });
 
 const QString kAt = QStringLiteral(" (by 10457, 12/12/2026 9:15 AM)");
 
@@ -346,12 +619,29 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT Remarks || '|' || RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
              QStringLiteral("TYPED AT THIS STATION|S")},
         // The plain order: its notice.
+        Case{"OrderRevokedMeanwhile", Window::CaseRateOrder,
+             "UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'R' WHERE IDNum = ?", kRevoked,
+             "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
+             QStringLiteral("R|AS FIRST SAVED")},
         Case{"PlainOrderSentMeanwhile", Window::PlainOrder,
              "UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'F', NoticeDate = '2026-12-12 09:15:00' "
              "WHERE IDNum = ?",
+             kPlainProcessed, "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
+             QStringLiteral("F|AS FIRST SAVED")},
+        Case{"PlainOrderPrintedMeanwhile", Window::PlainOrder,
+             "UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'p' WHERE IDNum = ?", kPlainProcessed,
+             "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
+             QStringLiteral("p|AS FIRST SAVED")},
+        Case{"PlainOrderRevokedMeanwhile", Window::PlainOrder,
+             "UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'R' WHERE IDNum = ?", kRevoked,
+             "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
+             QStringLiteral("R|AS FIRST SAVED")},
+        Case{"PlainOrderSavedAgain", Window::PlainOrder,
+             "UPDATE STATION..tbNurseDischargeNotice SET Remarks = 'AS B SAVED', NoticeDate = '2026-12-12 09:15:00' "
+             "WHERE IDNum = ?",
              changed(QStringLiteral("The discharge order"), QStringLiteral(" (12/12/2026 9:15 AM)")),
              "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
-             QStringLiteral("F|AS FIRST SAVED")},
+             QStringLiteral("S|AS B SAVED")},
         Case{"PlainOrderNobodyElseTouched", Window::PlainOrder, nullptr, {},
              "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
              QStringLiteral("S|TYPED AT THIS STATION")},

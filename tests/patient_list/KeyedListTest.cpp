@@ -18,6 +18,7 @@
 #include "workspace/frmFinal.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,31 +251,31 @@ TEST_F(KeyedListTest, AnAnswerLandingWhileSheChoosesKeepsHerPatientOrChoosesNoth
     }
 }
 
-// Where the list cannot scroll to keep her row in its place (at its top, or
-// a ward whose rows the screen holds whole), an answer that takes a row
-// above hers, adds one, or takes hers moves another patient under the
-// resting pointer. The pointer nudged chooses no one new, so Enter and the
-// menu open her patient, or no one when he left, which the list says with
-// his name; a double-click at her row's place, at once or a second after
-// the answer, opens no one, and its press chooses the patient there for her
-// to see; a right-click there chooses him too, and no menu comes over him
-// before she has seen whom. Never the neighbour.
-TEST_F(KeyedListTest, WhereTheListCannotScrollAnAnswerHandsHerChoiceToNoNeighbour)
+// Another computer's discharge or admission lands as she comes back to the
+// ward (3MW at its top, and 4SW, which the screen holds whole): her hand on
+// the list, no patient moves. A patient who left above hers stays in his
+// place, greyed; one admitted waits after the others; her own, discharged,
+// stays where she saw him, shut. Her hand arriving at her patient's place
+// (at once, or a second after) opens her patient by a double-click, by
+// Enter and by the menu, or, when he left, opens no one and says so with
+// his name. Never the neighbour. Once she has been away from the list a
+// moment, it takes its order.
+TEST_F(KeyedListTest, AnAnswerLandingUnderHerHandMovesNoPatient)
 {
     enum class Where { Top, Fits };
-    enum class Then { DoubleClick, RightClick };
+    enum class Then { DoubleClick, SecondDoubleClick, Return, RightClick };
     int tried = 0;
     for (const Where where : {Where::Top, Where::Fits}) {
         for (const Change change : {Change::RemovedAbove, Change::AddedAbove, Change::HersGone}) {
-            for (const Then then : {Then::DoubleClick, Then::RightClick}) {
+            for (const Then then : {Then::DoubleClick, Then::SecondDoubleClick, Then::Return, Then::RightClick}) {
                 const int herRow = 2 + tried % 5;
-                const bool late = tried++ % 3 == 1;
-                SCOPED_TRACE(QStringLiteral("%1, her row %2, %3, then %4%5")
+                const qint64 arrives = QList<qint64>{200, 700, 1000, 2000}.at(tried++ % 4);
+                SCOPED_TRACE(QStringLiteral("%1, her row %2, %3, then %4 after %5 ms")
                                  .arg(where == Where::Top ? "the ward at its top" : "a ward its screen holds whole")
                                  .arg(herRow)
-                                 .arg(nameOf(change),
-                                      then == Then::DoubleClick ? "a double-click" : "a right-click",
-                                      late ? " a second later" : "")
+                                 .arg(nameOf(change))
+                                 .arg(int(then))
+                                 .arg(arrives)
                                  .toStdString());
                 if (where == Where::Fits) {
                     for (int n = 20; n < 40; ++n)
@@ -294,9 +295,10 @@ TEST_F(KeyedListTest, WhereTheListCannotScrollAnAnswerHandsHerChoiceToNoNeighbou
                 const QString hers = grid.TextMatrix(herRow, 1);
                 const QString above = grid.TextMatrix(herRow - 1, 1);
                 const QString herName = grid.TextMatrix(herRow, 2) + QStringLiteral(", ANN");
+                QStringList before;
+                for (int row = 1; row < grid.Rows() && row <= 12; ++row)
+                    before << grid.TextMatrix(row, 1);
 
-                // The workspace opened is closed before it loads the
-                // patient: the list reads on while it would.
                 const auto closeWorkspace = [&opened](QDialog &form) {
                     auto &workspace = static_cast<frmFinal &>(form);
                     opened << workspace.txtId->text();
@@ -306,7 +308,6 @@ TEST_F(KeyedListTest, WhereTheListCannotScrollAnAnswerHandsHerChoiceToNoNeighbou
 
                 testsupport::Pointer pointer;
                 const QPoint at = grid.cellPoint(herRow, 2);
-                pointer.moveTo(rows, grid.cellPoint(herRow - 1, 2));
                 pointer.moveTo(rows, at);
                 pointer.click();
                 ASSERT_EQ(grid.chosenRow(), herRow);
@@ -321,61 +322,75 @@ TEST_F(KeyedListTest, WhereTheListCannotScrollAnAnswerHandsHerChoiceToNoNeighbou
                 settle();
                 const int now = rowOf(grid, hers);
                 ASSERT_EQ(now < 0, change == Change::HersGone) << "the answer did not land";
-                const auto patientAtPointer = [&] {
-                    return grid.TextMatrix(grid.view()->rowAt(pointer.in(rows).y()) + 1, 1);
-                };
-                const QString under = patientAtPointer();
-                const bool stillThere = under == hers;
-                EXPECT_EQ(stillThere, where == Where::Top && change == Change::AddedAbove)
-                    << "the list kept her row in its place otherwise than it can";
+                // No patient moved on the screen.
+                for (int line = 0; line < before.size(); ++line) {
+                    const int modelRow = grid.view()->verticalHeader()->logicalIndex(line);
+                    EXPECT_EQ(grid.view()->model()->index(modelRow, 1).data().toString(), before[line])
+                        << "line " << line + 1 << " moved";
+                }
+                EXPECT_EQ(grid.leftRows(), change == Change::HersGone      ? QStringList{hers}
+                                           : change == Change::RemovedAbove ? QStringList{above}
+                                                                            : QStringList{});
                 EXPECT_EQ(window.StatusBar1List->text(),
                           now < 0 ? herName + QStringLiteral(" is no longer on this list.") : QString());
 
-                // Nudged by a pixel, then the menu and Enter.
+                // Her hand at her patient's place, then what she presses.
+                ui::FlexGrid::advanceHandClockForTests(arrives);
                 pointer.nudge();
-                EXPECT_EQ(grid.chosenRow(), now) << "a nudge chose the patient moved under the pointer";
-                if (now > 0) {
-                    script.onModal(QStringLiteral("frmHAMA"), [&opened](QDialog &form) {
-                        opened << QStringLiteral("HAMA ") + static_cast<frmHAMA &>(form).IdNum;
-                    });
+                EXPECT_EQ(grid.chosenRow(), now);
+                if (now > 0 && then != Then::RightClick) {
                     script.onModal(QStringLiteral("frmFinal"), closeWorkspace);
-                }
-                window.mnuHAMA->trigger();
-                grid.setFocus();
-                QTest::keyClick(grid.view(), Qt::Key_Return);
-                const QStringList herForms = now > 0 ? QStringList{QStringLiteral("HAMA ") + hers, hers} : QStringList{};
-                EXPECT_EQ(opened, herForms);
-                settle();
-                ASSERT_EQ(patientAtPointer(), under);
-
-                // Then at her row's place.
-                opened.clear();
-                if (late)
-                    QTest::qWait(1000);
-                if (then == Then::DoubleClick) {
-                    if (stillThere) {
+                    if (then == Then::SecondDoubleClick)
                         script.onModal(QStringLiteral("frmFinal"), closeWorkspace);
-                    }
-                    pointer.doubleClick();
-                    EXPECT_EQ(opened, stillThere ? QStringList{hers} : QStringList{}) << "never the neighbour";
-                } else {
-                    if (stillThere)
-                        script.chooseMenu(QString());
-                    const int menusBefore = int(std::count_if(script.shown().begin(), script.shown().end(), [](const ui::ShownDialog &shown) {
-                        return shown.kind == ui::DialogKind::PopupMenu;
-                    }));
-                    pointer.click(Qt::RightButton);
-                    const int menus = int(std::count_if(script.shown().begin(), script.shown().end(), [](const ui::ShownDialog &shown) {
-                        return shown.kind == ui::DialogKind::PopupMenu;
-                    }));
-                    EXPECT_EQ(menus - menusBefore, stillThere ? 1 : 0) << "a menu came over a patient she had not seen";
                 }
-                // The press chose the patient there, and she sees whom.
-                EXPECT_EQ(grid.TextMatrix(grid.chosenRow(), 1), under);
-                EXPECT_EQ(highlighted(grid), QList<int>{grid.chosenRow()});
-                EXPECT_EQ(window.StatusBar1List->text(), QString()) << "the list still speaks of the one who left";
+                int menus = 0;
+                const auto countMenus = [&] {
+                    return int(std::count_if(script.shown().begin(), script.shown().end(), [](const ui::ShownDialog &shown) {
+                        return shown.kind == ui::DialogKind::PopupMenu;
+                    }));
+                };
+                switch (then) {
+                case Then::DoubleClick:
+                    pointer.doubleClick();
+                    break;
+                case Then::SecondDoubleClick:
+                    pointer.doubleClick();
+                    ui::FlexGrid::advanceHandClockForTests(1500);
+                    pointer.doubleClick();
+                    break;
+                case Then::Return:
+                    grid.setFocus();
+                    QTest::keyClick(grid.view(), Qt::Key_Return);
+                    break;
+                case Then::RightClick:
+                    if (now > 0)
+                        script.chooseMenu(QString());
+                    menus = countMenus();
+                    pointer.click(Qt::RightButton);
+                    menus = countMenus() - menus;
+                    break;
+                }
+                if (then == Then::RightClick)
+                    EXPECT_EQ(menus, now > 0 ? 1 : 0) << "a menu came over a patient who left";
+                else
+                    EXPECT_EQ(opened, now > 0 ? QStringList(then == Then::SecondDoubleClick ? 2 : 1, hers) : QStringList{})
+                        << "never the neighbour";
+                EXPECT_EQ(grid.chosenRow(), now) << "a press that opened no one changed her choice";
+                if (now < 0 && then != Then::RightClick)
+                    EXPECT_EQ(grid.leftTold(), herName + QStringLiteral(" is no longer on this list."));
                 EXPECT_EQ(script.messages(), QStringList{});
                 EXPECT_EQ(script.pending(), 0);
+
+                // Away from the list a moment, in its window: it takes its
+                // order.
+                window.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+                pointer.moveTo(window.txtSearch[0], QPoint(5, 5));
+                ui::FlexGrid::advanceHandClockForTests(ui::FlexGrid::kHoldMs + 100);
+                grid.settleIfAway();
+                EXPECT_FALSE(grid.holdingStill());
+                EXPECT_EQ(grid.leftRows(), QStringList{});
+                EXPECT_EQ(grid.chosenRow(), rowOf(grid, hers));
 
                 ui::Forms::unloadAll();
                 settle();
@@ -392,6 +407,29 @@ TEST_F(KeyedListTest, WhereTheListCannotScrollAnAnswerHandsHerChoiceToNoNeighbou
             }
         }
     }
+}
+
+// The line that says the list could not be read again stands where it
+// moves no row: as it comes (a busy database) and goes, every patient stays
+// where she saw him.
+TEST_F(KeyedListTest, TheListNotReadLineMovesNoRow)
+{
+    frmPatientList &window = openWindow();
+    settle();
+    ui::FlexGrid &grid = *window.mshPxList;
+    const int y = grid.cellRect(3, 1).top();
+    const QPoint listAt = grid.mapTo(&window, QPoint(0, 0));
+    window.lblListNotRead->setText(QStringLiteral("The list could not be read again (the database did not answer); "
+                                                  "the rows shown are from 06:46."));
+    window.lblListNotRead->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.mapTo(&window, QPoint(0, 0)), listAt);
+    EXPECT_EQ(grid.cellRect(3, 1).top(), y);
+    EXPECT_TRUE(window.lblListNotRead->isVisible());
+    window.lblListNotRead->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.mapTo(&window, QPoint(0, 0)), listAt);
+    EXPECT_EQ(grid.cellRect(3, 1).top(), y);
 }
 
 // The notice buttons over the list keep their places as notices come and

@@ -9,6 +9,7 @@
 #include "startup/frmAccessCode.h"
 #include "workspace/frmFinal.h"
 
+#include <QDateTime>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -582,7 +583,7 @@ TEST_F(PatientListTest, AReloadIsOneStatementForTheListAndOneForEachRowFact)
     {
         const char *covid;
         quint64 statements;
-    } cases[] = {{"1", 3}, {"0", 3}}; // the list, the row flags (multi-diagnosis with them), precaution colours
+    } cases[] = {{"1", 4}, {"0", 4}}; // the list, the New Admissions, the row flags (multi-diagnosis with them), precaution colours
     for (const Case &c : cases) {
         setNamedSetting(QStringLiteral("NURSEShowCovidPatients"), QString::fromLatin1(c.covid));
         modStart::LoadHospitalSettings();
@@ -591,4 +592,31 @@ TEST_F(PatientListTest, AReloadIsOneStatementForTheListAndOneForEachRowFact)
         EXPECT_EQ(db.connection().statementCount() - before, c.statements) << c.covid;
         EXPECT_EQ(window.mshPxList->Rows(), 13);
     }
+}
+
+// The New Admissions panel shows the last 24 hours as of each reading of the
+// list, not of her log-in: over a long shift an admission that has grown
+// older than a day leaves it and one admitted since comes in, at the list's
+// own reading, without a read of its own.
+TEST_F(PatientListTest, TheNewAdmissionsMoveWithTheClockAtEachReadingOfTheList)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    addPatient({.idNum = QStringLiteral("T0001"), .lastName = QStringLiteral("OLDER")});
+    addPatient({.idNum = QStringLiteral("T0002"), .lastName = QStringLiteral("NEWER")});
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmDate = ? WHERE IDNum = 'T0001'"), {now});
+    frmPatientList &window = openWindow();
+    const auto listed = [&] {
+        QStringList ids;
+        for (int row = 1; row < window.mshflexNewAdmission->Rows(); ++row)
+            if (!window.mshflexNewAdmission->TextMatrix(row, 1).isEmpty())
+                ids << window.mshflexNewAdmission->TextMatrix(row, 1);
+        return ids;
+    };
+    ASSERT_EQ(listed(), QStringList{QStringLiteral("T0001")});
+    // A day on: T0001 was admitted more than 24 hours ago, T0002 just now.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmDate = '2026-12-01 08:00:00' WHERE IDNum = 'T0001'"));
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmDate = ? WHERE IDNum = 'T0002'"), {now});
+    window.LoadPatientList();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("T0002")});
+    ui::Forms::unloadAll();
 }

@@ -145,6 +145,32 @@ TEST_F(PrecautionTaggingTest, CodeTableStyleTagsTheAdmissionAndItsEmergencyRoomV
     EXPECT_EQ(menus.mnuPrecautionItems.size(), 6);
 }
 
+// The list painted the patient's precaution as she saw it (contact,
+// green); another station tags him airborne before she does: her tag is
+// refused in words, before her signature, nothing is written or logged, and
+// the list shows the precaution on file. Chosen again over what she now
+// sees, it goes through.
+TEST_F(PrecautionTaggingTest, ATagOverAPrecautionChangedAtAnotherStationIsRefused)
+{
+    menus.ApplyMenuStyle();
+    ASSERT_EQ(cellColour(2), 65280);
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET PrecautionID = '4' WHERE IDNum = '2610424'"));
+    tagFromMenu(2, QStringLiteral("mnuDropPrecaution"), {ui::vbOK});
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("The patient's precaution was changed at another station since the list was read. "
+                                         "Nothing was saved; the list now shows the precaution on file.")});
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(precautionOf(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("2610424")), QStringLiteral("4"));
+    EXPECT_TRUE(stationLog().isEmpty());
+    EXPECT_EQ(cellColour(2), 255);
+
+    script.clearShown();
+    tagFromMenu(2, QStringLiteral("mnuDropPrecaution"), {ui::vbOK});
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(precautionOf(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("2610424")), QStringLiteral("2"));
+    EXPECT_EQ(cellColour(2), 16711680);
+}
+
 TEST_F(PrecautionTaggingTest, NothingIsTaggedWithoutAPatientOrAValidatedNurse)
 {
     // The row of an empty list.
@@ -213,6 +239,8 @@ TEST_F(PrecautionTaggingTest, EachFaultAtEachStatementIsToldAsItEndedAndTaggedOn
     kind.inWindow = [&](const std::function<void()> &step) {
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET PrecautionID = NULL WHERE IDNum = ?"), {admission});
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET PrecautionID = NULL WHERE IDNum = ?"), {erVisit});
+        // The list as read after the reset: a tag goes over what it shows.
+        CheckCurrentPrecaution(grid);
         step();
     };
     kind.fill = [] {};

@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(WardScaleTest, AWardOfFifteenHundredPatientsListsAndColoursInThreeStatements)
+TEST_F(WardScaleTest, AWardOfFifteenHundredPatientsListsAndColoursInFourStatements)
 {
     everyRowFactOn();
     constexpr int patients = 1500;
@@ -72,9 +72,10 @@ TEST_F(WardScaleTest, AWardOfFifteenHundredPatientsListsAndColoursInThreeStateme
     EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
 
     // The list, the no-balance-billing and multi-diagnosis flags of every
-    // row in one read, the precautions in one read: no statement per row or
-    // per slice of rows, and the flags' function reads counted with them.
-    EXPECT_EQ(statementsOfReload(window), 3u);
+    // row in one read, the precautions in one read, the New Admissions of
+    // the last 24 hours in one: no statement per row or per slice of rows,
+    // and the flags' function reads counted with them.
+    EXPECT_EQ(statementsOfReload(window), 4u);
 
     const ui::FlexGrid &grid = *window.mshPxList;
     ASSERT_EQ(grid.Rows(), patients + 1);
@@ -94,19 +95,20 @@ TEST_F(WardScaleTest, AWardOfFifteenHundredPatientsListsAndColoursInThreeStateme
     EXPECT_EQ(window.lblRecNum->text(), QStringLiteral("1  out of  1500"));
 }
 
-TEST_F(WardScaleTest, AReloadCostsThreeStatementsWhateverTheSettings)
+TEST_F(WardScaleTest, AReloadCostsFourStatementsWhateverTheSettings)
 {
     addPatient({.idNum = QStringLiteral("T001"), .lastName = QStringLiteral("AARON"), .noBalanceBilling = true});
     addPatient({.idNum = QStringLiteral("T002"), .lastName = QStringLiteral("BAKER"), .multiDiagnosis = true});
     frmPatientList &window = openWindow();
-    // The list; the row flags (no-balance billing, and multi-diagnosis when
-    // shown); the precaution colours.
+    // The list; the New Admissions of the last 24 hours; the row flags
+    // (no-balance billing, and multi-diagnosis when shown); the precaution
+    // colours.
     struct Case
     {
         const char *covid;
         const char *precaution;
         quint64 statements;
-    } cases[] = {{"1", "1", 3}, {"0", "1", 3}, {"1", "0", 2}, {"0", "0", 2}};
+    } cases[] = {{"1", "1", 4}, {"0", "1", 4}, {"1", "0", 3}, {"0", "0", 3}};
     for (const Case &c : cases) {
         setNamedSetting(QStringLiteral("NURSEShowCovidPatients"), QString::fromLatin1(c.covid));
         setNamedSetting(QStringLiteral("NurseEnableNewPrecaution"), QString::fromLatin1(c.precaution));

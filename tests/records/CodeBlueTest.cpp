@@ -329,8 +329,9 @@ TEST_F(CodeBlueTest, AnEventAlreadyDeletedIsToldAndTheLogReadAgain)
 // stored.
 TEST_F(CodeBlueTest, ACorrectionOfAnEventDeletedMeanwhileIsToldAndLogsNothing)
 {
-    const QString gone = QStringLiteral("This entry was deleted at another station since the history was shown. Nothing was "
-                                        "saved.\r\n\r\nSave again to enter it as a new entry.");
+    const QString gone = QStringLiteral("This code blue entry was deleted at another station since this window read it. Nothing was saved; your entries are "
+                                             "still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen "
+                                             "will be replaced by it.");
     const QString typed = QStringLiteral("SECOND, O2 GIVEN");
     for (const bool dialog : {false, true}) {
         SCOPED_TRACE(dialog ? "the outcome dialog" : "the log's panel");
@@ -385,7 +386,7 @@ TEST_F(CodeBlueTest, ACorrectionOfAnEventDeletedMeanwhileIsToldAndLogsNothing)
                     entry.cmdSave[0]->click();
                     EXPECT_TRUE(ui::Forms::isUnloading(&entry));
                 });
-            script.answer(ui::vbOK).answer(ui::vbOK);
+            script.answer(ui::vbYes).answer(ui::vbOK);
         });
         EXPECT_EQ(shownAfterRefusal, QStringList{gone});
         EXPECT_EQ(afterRefusal.keys(), QStringList{first});
@@ -399,6 +400,58 @@ TEST_F(CodeBlueTest, ACorrectionOfAnEventDeletedMeanwhileIsToldAndLogsNothing)
         added.remove(first);
         ASSERT_EQ(added.size(), 1);
         EXPECT_TRUE(added.first().contains(typed)) << added.first().toStdString();
+        EXPECT_TRUE(logLines().filter(QLatin1String("UPDATE CODE BLUE")).isEmpty()) << logLines().join(u'|').toStdString();
+    }
+}
+
+// Two stations correct the same event: the other's correction lands between
+// this one's Edit and Save. Hers is refused, nothing written or logged, her
+// typing kept; never "Successfully updated record." over the other's.
+TEST_F(CodeBlueTest, ACorrectionOverAnotherStationsCorrectionIsRefused)
+{
+    const QString typed = QStringLiteral("SECOND, O2 GIVEN");
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "the outcome dialog" : "the log's panel");
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseCodeBlue SET Remarks = 'SECOND' WHERE SequenceNo = ?"), {second});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        script.clearShown();
+        setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), dialog ? QStringLiteral("1") : QStringLiteral("0"));
+        const auto otherStationCorrects = [this] {
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseCodeBlue SET Remarks = 'SECOND, CPR STOPPED' WHERE SequenceNo = ?"),
+                    {second});
+        };
+        QString remarksAfterRefusal;
+        openLog([&](frmCodeBlue &log) {
+            log.grdCodeBlue->setRow(1); // SECOND
+            log.cmdEdit->click();
+            if (dialog)
+                return;
+            log.txtRemarks->setPlainText(typed);
+            otherStationCorrects();
+            log.cmdSave->click();
+            remarksAfterRefusal = log.txtRemarks->toPlainText();
+            EXPECT_EQ(log.lblCaption->text(), QStringLiteral("EDIT ENTRY"));
+            testsupport::closeUnasked(log);
+        }, [&] {
+            if (dialog)
+                script.onModal(QStringLiteral("frmAddCodeBlue"), [&](QDialog &form) {
+                    auto &entry = static_cast<frmAddCodeBlue &>(form);
+                    entry.txtRemarks->setPlainText(typed);
+                    otherStationCorrects();
+                    entry.cmdSave[0]->click();
+                    remarksAfterRefusal = entry.txtRemarks->toPlainText();
+                    EXPECT_FALSE(ui::Forms::isUnloading(&entry));
+                    testsupport::closeUnasked(entry);
+                });
+            script.answer(ui::vbNo);
+        });
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_EQ(script.messages().first(),
+                  QStringLiteral("This code blue entry was changed at another station since this window read it. Nothing was "
+                                 "saved; your entries are still on the screen.\r\n\r\nShow what is stored now? Your entries "
+                                 "on the screen will be replaced by it."));
+        EXPECT_EQ(remarksAfterRefusal, typed);
+        EXPECT_TRUE(stored().value(second).contains(QLatin1String("SECOND, CPR STOPPED"))) << stored().value(second).toStdString();
         EXPECT_TRUE(logLines().filter(QLatin1String("UPDATE CODE BLUE")).isEmpty()) << logLines().join(u'|').toStdString();
     }
 }

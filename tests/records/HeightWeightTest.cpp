@@ -13,6 +13,13 @@ namespace {
 class HeightWeightTest : public RecordsTest
 {
 protected:
+    // The patient measured as the header the entry opens from shows him.
+    HeightWeightTest()
+    {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = 160, Weight = 55 WHERE IDNum = ?"),
+                {patient.IdNum});
+    }
+
     /// Opens the entry as the side menu does, lets `act` work on it, and
     /// answers whether it is still open afterwards.
     bool entry(const std::function<void(frmHtWt &)> &act, std::initializer_list<int> answers = {})
@@ -163,6 +170,7 @@ TEST_F(HeightWeightTest, AHeightTypedOverTheStoredOneReplacesIt)
 // stands: the unchanged record still saves, as stored.
 TEST_F(HeightWeightTest, AStoredValueOfAnotherKindDoesNotBlockTheSave)
 {
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = 160.25 WHERE IDNum = ?"), {patient.IdNum});
     bool saved = false;
     script.onModal(QStringLiteral("frmHtWt"), [&](QDialog &form) {
         auto &dialog = static_cast<frmHtWt &>(form);
@@ -226,6 +234,26 @@ TEST_F(HeightWeightTest, SaveAgainAfterASaveInDoubtAsksFirst)
     kind.written = [&] { return int(logLines().size()); };
     kind.typingKept = [&] { return ui::isLoaded<frmHtWt>() && form->txtHeight[0]->text() == QLatin1String("54.5"); };
     testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
+}
+
+// A long shift: the header read the height and weight hours ago, and
+// another computer measured him since. The entry shows what is on file, and
+// her save of the weight keeps that height, its log line naming it.
+TEST_F(HeightWeightTest, TheEntryShowsWhatIsOnFileNotTheHeadersOldValues)
+{
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = 154, Weight = 91.3 WHERE IDNum = ?"),
+            {patient.IdNum});
+    EXPECT_FALSE(entry(
+        [&](frmHtWt &form) {
+            EXPECT_EQ(form.txtHeight[1]->text(), QStringLiteral("154"));
+            EXPECT_EQ(form.txtHeight[0]->text(), QStringLiteral("91.3"));
+            form.txtHeight[0]->setText(QStringLiteral("90"));
+            form.cmdOption[0]->click();
+        },
+        {ui::vbOK}));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Height and Weight was succesfully updated.")});
+    EXPECT_EQ(stored(), (QVariantList{154.0, 90.0}));
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("OLDH:154 OLDW:91.3 NEWH:154 NEWW:90")});
 }
 
 } // namespace

@@ -446,14 +446,43 @@ TEST_F(LevelOfCareTwoStationsTest, AnEntryDeletedAtAnotherStationWhileEditedIsNo
         EXPECT_EQ(currentLevel(), QStringLiteral("3"));
         EXPECT_TRUE(logLines().isEmpty());
         care.cmdSave->click();
-    }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    }, [&] { script.answer(ui::vbYes).answer(ui::vbOK); });
     EXPECT_EQ(script.messages(),
-              (QStringList{QStringLiteral("This entry was deleted at another station since the history was shown. "
-                                          "Nothing was saved.\r\n\r\nSave again to enter it as a new entry."),
+              (QStringList{QStringLiteral("This level of care entry was deleted at another station since this window read it. Nothing was saved; your entries are "
+                                             "still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen "
+                                             "will be replaced by it."),
                            QStringLiteral("Level of care of updated.")}));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW"),
                                      QStringLiteral("12/10/2026 2PM-10PM 4 10457 409 4SW")}));
     EXPECT_EQ(currentLevel(), QStringLiteral("4"));
+}
+
+// Both stations correct the 12/10 entry: the other one's correction lands
+// between this one's Edit and Save. This one is refused, nothing written and
+// nothing logged, her level kept; never "updated" over the other's.
+TEST_F(LevelOfCareTwoStationsTest, ACorrectionOverAnotherStationsCorrectionIsRefused)
+{
+    QStringList storedAfterRefusal;
+    open([&](frmLevelCare &care) {
+        care.grdLOC->setRow(gridRow(care, QStringLiteral("12/10/2026")));
+        care.cmdEdit->click();
+        care.optLevel[3]->click();
+        other.execute(QStringLiteral("UPDATE STATION..TBNURSELOC SET LevelOfCare = '2', NurseID = '10231' "
+                                     "WHERE IDNUM = ? and Shift = ?"),
+                      {patient.IdNum, QStringLiteral("2PM-10PM")});
+        care.cmdSave->click();
+        storedAfterRefusal = stored();
+        EXPECT_TRUE(care.optLevel[3]->isChecked()) << "her level stays";
+        EXPECT_EQ(care.frmNewEntry->title(), QStringLiteral("Edit Entry"));
+        testsupport::closeUnasked(care);
+    }, [&] { script.answer(ui::vbNo); });
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages().first().startsWith(
+        QStringLiteral("This level of care entry was changed at another station since this window read it (by 10231")))
+        << script.messages().first().toStdString();
+    EXPECT_EQ(storedAfterRefusal, (QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW"),
+                                               QStringLiteral("12/10/2026 2PM-10PM 2 10231 409 4SW")}));
+    EXPECT_TRUE(logLines().isEmpty());
 }
 
 TEST_F(LevelOfCareTest, DeleteLogsTheEntryAndLeavesTheCurrentLevel)

@@ -1,4 +1,5 @@
 #include "records/RecordsFixture.h"
+#include "support/FaultSeam.h"
 #include "support/LeaveWays.h"
 
 #include "platform/report/Report.h"
@@ -401,7 +402,7 @@ TEST_F(ProfileReadWholeTest, AProfileNotReadWholeKeepsSaveShutAndIsReadAgainByEd
     // The stored row, and then the review of systems (once swallowed as an
     // older database's missing columns): a database that did not answer
     // either leaves the profile not read whole, the box it fills empty.
-    const std::pair<QString, QPlainTextEdit *> reads[] = {{QStringLiteral("Hospnum = ? and IDNum"), tab.txtSkin},
+    const std::pair<QString, QPlainTextEdit *> reads[] = {{QStringLiteral("PEskin, PEheadneck"), tab.txtSkin},
                                                           {QStringLiteral("SELECT GeneralSurvey"), tab.txtSurvey}};
     for (const auto &[needle, box] : reads) {
         SCOPED_TRACE(needle.toStdString());
@@ -426,7 +427,7 @@ TEST_F(ProfileReadWholeTest, AProfileNotReadWholeKeepsSaveShutAndIsReadAgainByEd
     // stays read-only with its Save shut.
     script.clearShown();
     {
-        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("Hospnum = ? and IDNum"), db::FaultKind::LockTimeout);
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("PEskin, PEheadneck"), db::FaultKind::LockTimeout);
         tab.cmdUpdate->click();
         EXPECT_EQ(fault.met(), 1);
     }
@@ -462,10 +463,22 @@ TEST_F(ProfileReadWholeTest, AProfileNotReadAgainAfterItsSaveIsToldSavedNotRefus
     tab.txtSkin->setPlainText(QStringLiteral("Warm, dry"));
     script.clearShown();
     {
-        // The profile row's read comes only after the save's COMMIT.
-        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("Hospnum = ? and IDNum"), db::FaultKind::LockTimeout);
+        // The profile row's read after the save's COMMIT (the save asks the
+        // same rows inside its transaction).
+        bool committed = false;
+        int met = 0;
+        db::setStatementTap(db.connection(), [&](const QString &text) {
+            if (text.contains(QLatin1String("COMMIT"), Qt::CaseInsensitive))
+                committed = true;
+            else if (committed && met == 0 && text.contains(QLatin1String("PEskin, PEheadneck"))) {
+                ++met;
+                db::setPlannedFault(db.connection(), db::FaultKind::LockTimeout, 1);
+            }
+        });
         tab.cmdSaveprofile->click();
-        EXPECT_EQ(fault.met(), 1);
+        db::setStatementTap(db.connection(), nullptr);
+        db::clearPlannedFault(db.connection());
+        EXPECT_EQ(met, 1);
     }
     EXPECT_EQ(script.messages(),
               (QStringList{QStringLiteral("Patient profile successfully updated."), ui::savedButNotReadText()}));

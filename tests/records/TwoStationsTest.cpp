@@ -24,6 +24,7 @@
 #include "records/frmPrecautions.h"
 #include "records/frmSurgicalTreatment.h"
 #include "startup/modStartSettings.h"
+#include "support/FaultSeam.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -463,6 +464,165 @@ std::vector<Row> rows()
     };
 }
 
+
+/// One window whose boxes and held rows an opening reads, and a write of
+/// another station that may land between any two of its statements.
+struct TornRow
+{
+    const char *window;
+    /// Opens the window as the nurse; with `save`, enters her own entry (not
+    /// the value the other station writes) and presses Save.
+    std::function<void(TwoStationsTest &, bool save)> work;
+    /// The other station's `k`-th save, of a value of its own.
+    std::function<void(TwoStationsTest &, int k)> otherSaves;
+    std::function<db::Sql(TwoStationsTest &)> stored;
+    std::function<QString(int k)> othersValue;
+};
+
+/// The profile tab read, and with `save` Shrimps ticked and saved.
+void profileOpening(TwoStationsTest &t, bool save)
+{
+    ProfileTab tab;
+    tab.setPatient(t.patient);
+    tab.LoadPatientProfile();
+    if (!save)
+        return;
+    tab.cmdUpdate->click();
+    tab.chkAllergy[2]->click(); // Shrimps
+    tab.cmdSaveprofile->click();
+}
+
+std::vector<TornRow> tornRows()
+{
+    return {
+        {"the height and weight",
+         [](TwoStationsTest &t, bool save) {
+             t.openModal<frmHtWt>(
+                 [&](frmHtWt &form) {
+                     form.Patient = t.patient;
+                     // The header read hours ago.
+                     form.HeaderHeight = QStringLiteral("160");
+                     form.HeaderWeight = QStringLiteral("55");
+                 },
+                 [&](frmHtWt &form) {
+                     if (!save)
+                         return;
+                     form.txtHeight[0]->setText(QStringLiteral("57"));
+                     form.cmdOption[0]->click();
+                 });
+         },
+         [](TwoStationsTest &t, int k) {
+             t.other.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = ? WHERE IDNum = ?"),
+                             {150 + k, t.patient.IdNum});
+         },
+         [](TwoStationsTest &t) {
+             return db::Sql(QStringLiteral("SELECT Height FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {t.patient.IdNum});
+         },
+         [](int k) { return QString::number(150 + k); }},
+        {"the profile's allergies",
+         profileOpening,
+         [](TwoStationsTest &t, int k) {
+             t.other.execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbMasterAllergies WHERE HospNum = ?"), {t.patient.HospNum});
+             t.other.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMasterAllergies (HospNum, Others) VALUES (?, ?)"),
+                             {t.patient.HospNum, QStringLiteral("LATEX %1").arg(k)});
+         },
+         [](TwoStationsTest &t) {
+             return db::Sql(QStringLiteral("SELECT Others FROM PATIENT_DATA..tbMasterAllergies WHERE HospNum = ?"),
+                            {t.patient.HospNum});
+         },
+         [](int k) { return QStringLiteral("LATEX %1").arg(k); }},
+        {"the profile's admitting diagnosis",
+         profileOpening,
+         [](TwoStationsTest &t, int k) {
+             t.other.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = ? WHERE IDNum = ?"),
+                             {QStringLiteral("PNEUMONIA %1").arg(k), t.patient.IdNum});
+         },
+         [](TwoStationsTest &t) {
+             return db::Sql(QStringLiteral("SELECT ADMDiagnosis FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
+                            {t.patient.IdNum});
+         },
+         [](int k) { return QStringLiteral("PNEUMONIA %1").arg(k); }},
+        {"the patient's doctors",
+         [](TwoStationsTest &t, bool save) {
+             modStart::PatientSearch->ValidateAdmission(t.patient.IdNum);
+             t.openModal<frmDoctors>(
+                 [&](frmDoctors &form) {
+                     form.IdNum = t.patient.IdNum;
+                     form.PName = t.patient.DisplayName();
+                 },
+                 [&](frmDoctors &form) {
+                     if (!save)
+                         return;
+                     // The fifth attending doctor, as picked from the list.
+                     form.txtDoctor[4]->setText(QStringLiteral("D0102"));
+                     form.lblDoctorName[4]->setText(QStringLiteral("BRANDT, OLIVER K."));
+                     form.cmdOption[0]->click();
+                 });
+         },
+         [](TwoStationsTest &t, int k) {
+             t.other.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AttendingDr2 = ? WHERE IDNum = ?"),
+                             {QStringLiteral("DX%1").arg(k), t.patient.IdNum});
+         },
+         [](TwoStationsTest &t) {
+             return db::Sql(QStringLiteral("SELECT AttendingDr2 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {t.patient.IdNum});
+         },
+         [](int k) { return QStringLiteral("DX%1").arg(k); }},
+        {"the supervisor's daily monitoring sheet",
+         [](TwoStationsTest &t, bool save) {
+             t.openModal<frmDailyMonitoring>([](frmDailyMonitoring &) {},
+                                            [&](frmDailyMonitoring &form) {
+                                                if (!save)
+                                                    return;
+                                                form.txtSupervisor[1]->setText(QStringLiteral("PRESCOTT"));
+                                                form.cmdSave->click();
+                                            });
+         },
+         [](TwoStationsTest &t, int k) {
+             const QDateTime date(QDate(2026, 12, 12), QTime(0, 0));
+             t.other.execute(QStringLiteral("DELETE FROM STATION..tbSupervisorActivities WHERE Date = ?"), {date});
+             t.other.execute(QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
+                                            "SupervisorShift1) VALUES ('', ?, '10232', '2026-12-12 09:15:00', ?)"),
+                             {date, QStringLiteral("HALVORSEN %1").arg(k)});
+         },
+         [](TwoStationsTest &) {
+             return db::Sql(QStringLiteral("SELECT SupervisorShift1 FROM STATION..tbSupervisorActivities WHERE Date = ?"),
+                            {QDateTime(QDate(2026, 12, 12), QTime(0, 0))});
+         },
+         [](int k) { return QStringLiteral("HALVORSEN %1").arg(k); }},
+    };
+}
+
+// Another station's save landing between any two statements of her
+// opening is never saved over: the boxes show the very rows her Save goes
+// over, so her save either carries the other station's value as she saw
+// it, or is refused and tells her.
+TEST_F(TwoStationsTest, AWriteLandingAnywhereInHerOpeningIsNeverSavedOver)
+{
+    script.answerAsNurse({});
+    for (const TornRow &row : tornRows()) {
+        SCOPED_TRACE(row.window);
+        int statements = 0;
+        {
+            db::SentStatements sent(db.connection());
+            row.work(*this, false);
+            statements = int(sent.texts().size());
+        }
+        ASSERT_GT(statements, 0);
+        for (int k = 1; k <= statements; ++k) {
+            SCOPED_TRACE(k);
+            int seen = 0;
+            db::setStatementTap(db.connection(), [&](const QString &) {
+                if (++seen == k)
+                    row.otherSaves(*this, k);
+            });
+            row.work(*this, true);
+            db::setStatementTap(db.connection(), nullptr);
+            EXPECT_FALSE(db.connection().inTransaction());
+            EXPECT_EQ(storedValue(row.stored(*this)), row.othersValue(k)) << "the other station's value stands";
+        }
+    }
+}
+
 class TwoStationsRows : public TwoStationsTest, public ::testing::WithParamInterface<std::tuple<std::size_t, bool>>
 {
 };
@@ -576,6 +736,42 @@ TEST_F(TwoStationsTest, TheProfileNeverWipesTheOtherNursesAllergy)
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Patient profile successfully updated.")});
     EXPECT_EQ(allergies(), QStringLiteral("F2,F3"));
     EXPECT_EQ(familyHistory(), QStringLiteral("Diabetes on the mother's side"));
+}
+
+} // namespace
+
+namespace {
+
+// Codes stored in another case or with trailing blanks, as the server
+// compares them equal, are the boxes' own: they tick their boxes, and one
+// nurse alone saves them once each, with no refusal.
+TEST_F(TwoStationsTest, CodesStoredLooselyTickTheirBoxesAndAreSavedOnce)
+{
+    db.insert(QStringLiteral("PATIENT_DATA..tbMasterAllergies"),
+              QVariantMap{{QStringLiteral("HospNum"), patient.HospNum},
+                          {QStringLiteral("AllergyID1"), QStringLiteral("f3 ")},
+                          {QStringLiteral("AllergyID2"), QStringLiteral("F7")}});
+    db.insert(QStringLiteral("STATION..tbNurseProfile"),
+              QVariantMap{{QStringLiteral("HospNum"), patient.HospNum},
+                          {QStringLiteral("IDNum"), patient.IdNum},
+                          {QStringLiteral("PH1"), QStringLiteral("2 ")}});
+    ProfileTab tab;
+    tab.setPatient(patient);
+    tab.LoadPatientProfile();
+    EXPECT_TRUE(tab.chkAllergy[2]->isChecked()) << "Shrimps";
+    EXPECT_TRUE(tab.chkAllergy[6]->isChecked()) << "Salted Fish";
+    EXPECT_TRUE(tab.chkPH[1]->isChecked()) << "Whooping Cough";
+    tab.cmdUpdate->click();
+    tab.chkAllergy[1]->click(); // Eggs
+    script.answer(ui::vbOK);
+    tab.cmdSaveprofile->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Patient profile successfully updated.")});
+    EXPECT_EQ(storedValue({QStringLiteral("SELECT AllergyID1, AllergyID2, AllergyID3, AllergyID4 "
+                                          "FROM PATIENT_DATA..tbMasterAllergies WHERE HospNum = ?"),
+                           {patient.HospNum}}),
+              QStringLiteral("F2,F3,F7,"));
+    EXPECT_EQ(storedValue({QStringLiteral("SELECT PH1, PH2 FROM STATION..tbNurseProfile WHERE IDNum = ?"), {patient.IdNum}}),
+              QStringLiteral("2,"));
 }
 
 } // namespace

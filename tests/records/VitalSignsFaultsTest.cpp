@@ -201,8 +201,9 @@ TEST_F(VitalSignsFaultsTest, AnEntryAlreadyGoneIsToldSoAndLogsNothing)
 }
 
 // Another station deletes the entry a nurse is correcting, between her Edit
-// and her Save: she is told that nothing was saved, her boxes keep what she
-// typed (saved again, as a new entry), no row is changed, and the station
+// and her Save: she is told it was deleted and that nothing was saved, her
+// boxes keep what she typed (Yes to what is stored: saved again, as a new
+// entry), no row is changed, and the station
 // log holds no correction that was never stored. With the entries' remarks
 // on (the second pass) the remarks statement goes with the correction.
 TEST_F(VitalSignsFaultsTest, ACorrectionOfAnEntryDeletedMeanwhileIsToldAndLogsNothing)
@@ -229,12 +230,13 @@ TEST_F(VitalSignsFaultsTest, ACorrectionOfAnEntryDeletedMeanwhileIsToldAndLogsNo
                   QVariantMap{{QStringLiteral("Idnum"), patient.IdNum}, {QStringLiteral("Remarks"), QStringLiteral("DELETE VITAL SIGNS: ") + transNum},
                               {QStringLiteral("UserID"), QStringLiteral("10019")}, {QStringLiteral("StationID"), QStringLiteral("5SW")}});
         script.clearShown();
-        script.answer(ui::vbOK);
+        script.answer(ui::vbYes);
         signAs(QStringLiteral("10457"));
         tab.cmdSaveVitalSign->click();
         EXPECT_EQ(script.messages(),
-                  QStringList{QStringLiteral("This entry was deleted at another station since the history was shown. Nothing was "
-                                             "saved.\r\n\r\nSave again to enter it as a new entry.")});
+                  QStringList{QStringLiteral("This vital signs entry was deleted at another station since this window read it. Nothing was saved; your entries are "
+                                             "still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen "
+                                             "will be replaced by it.")});
         EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}), 0);
         EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'UPDATE VITAL SIGNS%'")), 0);
         // Her typing stays, no longer a correction of the entry gone.

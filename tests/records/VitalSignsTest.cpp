@@ -801,10 +801,10 @@ TEST_F(VitalSignsTest, OnlyTheAuthorCorrectsOrDeletes)
     const QString author = tab.mshflexProcessed->TextMatrix(1, 7);
     const QString refusal = QStringLiteral("Sorry, only Mr./Ms. ") + author + QStringLiteral(" may delete this patient's vital signs.");
 
-    // Edit asks for the logged-in nurse.
+    // Edit asks for the logged-in nurse, in the words of a correction.
     script.answer(ui::vbOK);
     tab.cmdEditVitalSigns->click();
-    EXPECT_EQ(script.messages(), QStringList{refusal});
+    EXPECT_EQ(script.messages(), QStringList{QString(refusal).replace(QLatin1String("may delete"), QLatin1String("may edit"))});
     EXPECT_TRUE(tab.EditVitalSignTransNum.isEmpty());
 
     // Delete asks for the nurse who confirmed it.

@@ -18,6 +18,8 @@ namespace {
 const QString kRequestChanged = QStringLiteral(
     "The schedule request was changed at another station since this window read it. Nothing was saved; your entries "
     "are still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
+// A request deleted meanwhile is told as deleted.
+const QString kRequestDeleted = QString(kRequestChanged).replace(QLatin1String("was changed"), QLatin1String("was deleted"));
 const QString kUpdated = QStringLiteral("Successfully updated schedule request.");
 const QString kNoLongerPending = QStringLiteral("This request is no longer pending.");
 
@@ -81,7 +83,7 @@ TEST_F(RequestsTwoStationsTest, AScheduleRequestChangedAtAnotherStationIsNotUpda
          kRequestChanged, QStringLiteral("CORONARY ANGIOGRAPHY|FASTING FROM MIDNIGHT|09:30:00|P")},
         {"time moved", "UPDATE SCHEDULE..tbCLSchedule SET StartTime = '13:00:00' WHERE ScheduleID = ?", kRequestChanged,
          QStringLiteral("CORONARY ANGIOGRAPHY|NPO|13:00:00|P")},
-        {"deleted", "DELETE FROM SCHEDULE..tbCLSchedule WHERE ScheduleID = ?", kRequestChanged, QStringLiteral("(none)")},
+        {"deleted", "DELETE FROM SCHEDULE..tbCLSchedule WHERE ScheduleID = ?", kRequestDeleted, QStringLiteral("(none)")},
         // The cath lab's confirmation is the procedure's own check, in its words.
         {"confirmed by the cath lab", "UPDATE SCHEDULE..tbCLSchedule SET RecordStatus = 'C' WHERE ScheduleID = ?",
          kNoLongerPending, QStringLiteral("CORONARY ANGIOGRAPHY|NPO|09:30:00|C")},
@@ -99,7 +101,7 @@ TEST_F(RequestsTwoStationsTest, AScheduleRequestChangedAtAnotherStationIsNotUpda
             other.execute(db::Sql(QString::fromLatin1(c.otherWrites), {key}));
         script.clearShown();
         signs();
-        if (c.told == kRequestChanged)
+        if (c.told == kRequestChanged || c.told == kRequestDeleted)
             script.pressOnBox(Qt::Key_Return); // Enter takes No: her entries stay
         else
             script.answer(ui::vbOK);
@@ -108,7 +110,7 @@ TEST_F(RequestsTwoStationsTest, AScheduleRequestChangedAtAnotherStationIsNotUpda
         EXPECT_EQ(script.messages(), QStringList{c.told});
         EXPECT_EQ(storedRequest(key), c.storedAfter);
         EXPECT_EQ(logLines(), logsBefore);
-        if (c.told == kRequestChanged) {
+        if (c.told == kRequestChanged || c.told == kRequestDeleted) {
             EXPECT_EQ(form.txtOperation[1]->text(), QStringLiteral("PCI OF THE LAD")) << "her typing stays";
             EXPECT_EQ(form.cmdSaveReq->text(), QStringLiteral("&Update")) << "still in edit";
         } else {

@@ -27,6 +27,7 @@
 #include "station/frmRevokedRequests.h"
 
 #include "support/SaveFaults.h"
+#include "platform/ui/PointerInput.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -792,4 +793,39 @@ TEST_F(AcknowledgementListsTest, TheNewPatientsListReadAgainKeepsHerPatientOrCho
         if (gone)
             EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select patient to acknowledge.")});
     }
+}
+
+// Her hand on the list, the reading after her acknowledgement moves no line:
+// the line she acknowledged is still hers in its place, in its new colour,
+// and a line another station took meanwhile stays where it stood, greyed; a
+// double-click on it opens nothing and says whose it was. Refresh then
+// lays the list in its order.
+TEST_F(AcknowledgementListsTest, TheReadingAfterHerAcknowledgementMovesNoLine)
+{
+    open<frmRevokedRequests>(QStringLiteral("frmRevokedRequests"), [&](frmRevokedRequests &list) {
+        ui::FlexGrid &grid = *list.grdRevoked;
+        ASSERT_EQ(grid.TextMatrix(2, 2), QStringLiteral("PEMBERTON"));
+        clickRow(grid, 1);
+        ASSERT_EQ(grid.TextMatrix(grid.chosenRow(), 2), QStringLiteral("IVERSON"));
+        // Another station's work takes PEMBERTON's request from the list.
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?"), {kBloodSugar});
+        list.cmdAcknowledge->click();
+        ASSERT_EQ(grid.Rows(), 2) << "the window's rows are the reading's";
+        EXPECT_EQ(grid.TextMatrix(grid.chosenRow(), 2), QStringLiteral("IVERSON"));
+        EXPECT_EQ(grid.chosenRow(), 1);
+        EXPECT_EQ(grid.CellBackColor(1, 2), kLightGreen);
+        ASSERT_EQ(grid.leftRows().size(), 1);
+        EXPECT_TRUE(grid.leftRows().value(0).startsWith(kBloodSugar));
+        // At PEMBERTON's place, where she saw him.
+        const QPoint place(grid.cellPoint(1, 2).x(), grid.cellPoint(1, 2).y() + grid.cellRect(1, 2).height());
+        testsupport::Pointer pointer;
+        pointer.moveTo(grid.inputWidget(1), place);
+        pointer.doubleClick();
+        EXPECT_EQ(grid.leftTold(), QStringLiteral("PEMBERTON, LYDIA is no longer on this list."));
+        EXPECT_EQ(grid.TextMatrix(grid.chosenRow(), 2), QStringLiteral("IVERSON")) << "her choice went to the line that left";
+        list.cmdRefresh->click();
+        EXPECT_EQ(grid.leftRows(), QStringList{});
+        EXPECT_EQ(grid.TextMatrix(grid.chosenRow(), 2), QStringLiteral("IVERSON"));
+    }, 1);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You have successfully acknowledged the revoked request.")});
 }

@@ -4,6 +4,8 @@
 // step and what lands in the notification and the admission.
 
 #include "support/AppFixture.h"
+#include "support/FaultAtStatement.h"
+#include "support/FaultSeam.h"
 #include "support/LeaveWays.h"
 #include "support/SaveFaults.h"
 #include "support/Signature.h"
@@ -850,6 +852,54 @@ TEST_F(RoomTransferNoticesTest, ARevocationOverANoticeSettledMeanwhileIsToldSo)
         EXPECT_EQ(settled(kOutgoing), QStringLiteral("R 10456"));
         ui::Forms::unloadAll();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Her confirmation whose answer was lost on its way back (its COMMIT went
+// through), pressed again: the transfer is found confirmed, and she is told
+// the confirmation was her own, not another station's. VANCE moved once.
+TEST_F(RoomTransferNoticesTest, HerConfirmationPressedAgainAfterItsAnswerWasLostIsToldAsHers)
+{
+    QWidget list;
+    ui::WindowWork listsWork(&list);
+    const ui::WindowWork::Save settle = listsWork.declareSave(modStart::kSettleRoomTransfer);
+    const modStart::RoomTransfer transfer{
+        QStringLiteral("00313441"), kIncoming, QStringLiteral("404"), QStringLiteral("312"),
+        db.rows(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"), QStringLiteral("IDNum = ?"), {kIncoming})
+            .field(QStringLiteral("TransNum"))};
+    bool threw = false;
+    {
+        // The COMMIT of the confirmation's own save, after the patient's move.
+        bool moved = false;
+        int lost = 0;
+        db::setStatementTap(db.connection(), [&](const QString &text) {
+            if (text.contains(QLatin1String("tbAdmRoomTransfer")))
+                moved = true;
+            else if (moved && lost == 0 && text.startsWith(QLatin1String("COMMIT"))) {
+                ++lost;
+                db::setPlannedFault(db.connection(), db::FaultKind::AnswerLost, 1);
+            }
+        });
+        try {
+            (void)modStart::SettleRoomTransfer(settle, transfer, modStart::TransferAction::Confirm, QStringLiteral("10231"));
+        } catch (const db::DbError &error) {
+            threw = error.fault() == db::DbError::Fault::CommitInDoubt;
+        }
+        db::setStatementTap(db.connection(), nullptr);
+        db::clearPlannedFault(db.connection());
+        EXPECT_EQ(lost, 1);
+    }
+    ASSERT_TRUE(threw) << "the answer of its COMMIT lost";
+    ASSERT_EQ(settled(kIncoming), QStringLiteral("C 10231"));
+    script.clearShown();
+    script.answer(ui::vbOK);
+    EXPECT_FALSE(modStart::SettleRoomTransfer(settle, transfer, modStart::TransferAction::Confirm, QStringLiteral("10231")));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Your earlier confirmation of this room transfer was saved; its "
+                                                            "answer was lost on the way back. Nothing more was changed.")});
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kIncoming}), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // what she ticked stays on the screen, nothing of hers is written and nothing
 // is logged; nobody else writing, her Save goes through.
 
+#include "support/FaultSeam.h"
 #include "support/Signature.h"
 #include "support/StartupFixture.h"
 
@@ -148,6 +149,45 @@ TEST_F(StationTwoStationsTest, ASaveOverWhatAnotherStationChangedIsRefusedAndHer
     }
 }
 
+// Another station's switch landing between any two statements of the
+// panel's opening is never saved over: the panel's boxes and the rows its
+// Save holds are one reading, so her Save carries the switch as she saw it,
+// or is refused and tells her.
+TEST_F(StationTwoStationsTest, ASwitchSetAnywhereInThePanelsOpeningIsNeverSavedOver)
+{
+    const QString hospital = QStringLiteral("SELECT TakeHomeMeds FROM PATIENT_DATA..tbHospitalInfo");
+    const auto reset = [&] {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = 0, TakeHomeMeds = 0"));
+        modStart::LoadHospitalSettings();
+    };
+    reset();
+    int statements = 0;
+    {
+        db::SentStatements sent(db.connection());
+        openPanel([&](frmControlPanel &panel) { panel.markClean(); });
+        statements = int(sent.texts().size());
+    }
+    ASSERT_GT(statements, 0);
+    script.answerAsNurse({});
+    for (int k = 1; k <= statements; ++k) {
+        SCOPED_TRACE(k);
+        reset();
+        int seen = 0;
+        db::setStatementTap(db.connection(), [&](const QString &) {
+            if (++seen == k)
+                other.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET TakeHomeMeds = 1"));
+        });
+        openPanel([&](frmControlPanel &panel) {
+            panel.box(2)->setChecked(true);
+            panel.cmdSave->click();
+            panel.markClean();
+        });
+        db::setStatementTap(db.connection(), nullptr);
+        EXPECT_FALSE(db.connection().inTransaction());
+        EXPECT_EQ(stored(hospital), QStringLiteral("1")) << "the other station's switch kept";
+    }
+}
+
 // A nurse's rights changed by another administrator while this one ticks:
 // refused, her ticks kept, the other's rights stored; Yes to seeing what is
 // stored shows them, and her Save then goes over what she now sees.
@@ -206,6 +246,25 @@ TEST_F(StationTwoStationsTest, RightsChangedAtAnotherStationAreNotSavedOverUnsee
         editor.markClean();
         ui::unload<frmUserRights>();
     }
+}
+
+// Rights stored with trailing blanks (another program's) are the same
+// rights, as the server compares them: they tick their lines, and one
+// administrator alone saves them as they were, with no refusal.
+TEST_F(StationTwoStationsTest, RightsStoredLooselyTickTheirLinesAndAreSavedOnce)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1 |29 ' WHERE EmployeeID = '10562'"));
+    script.clearShown();
+    frmUserRights &editor = openRights();
+    EXPECT_TRUE(editor.lstRights->Selected(itemOf(editor, QStringLiteral("1"))));
+    EXPECT_TRUE(editor.lstRights->Selected(itemOf(editor, QStringLiteral("29"))));
+    script.answer(ui::vbOK);
+    editor.cmdSave->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("User rights updated.")});
+    EXPECT_EQ(stored(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = '10562'")),
+              QStringLiteral("|1|29"));
+    editor.markClean();
+    ui::unload<frmUserRights>();
 }
 
 } // namespace

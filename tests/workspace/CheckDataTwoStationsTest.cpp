@@ -7,7 +7,9 @@
 
 #include "workspace/WardOrdersFixture.h"
 
+#include "platform/db/ConnectionSettings.h"
 #include "platform/ui/LeaveGuard.h"
+#include "support/FaultSeam.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartErrors.h"
 #include "workspace/frmCheckData.h"
@@ -25,6 +27,7 @@ const QString kCheckDataComplaint = QStringLiteral("KNEE PAIN");
 class CheckDataTwoStationsTest : public WardOrdersTest
 {
 protected:
+    explicit CheckDataTwoStationsTest(bool onDisk = false) : WardOrdersTest(onDisk) {}
     db::Recordset history()
     {
         return db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = ?"), {kCheckDataPatient});
@@ -118,6 +121,61 @@ TEST_F(CheckDataTwoStationsTest, AnotherStationsDietOrDiagnosisSinceHerOpeningIs
             EXPECT_EQ(boxes, (QStringList{QStringLiteral("SEPTIC ARTHRITIS"), QString(), QStringLiteral("D01")}));
         else
             EXPECT_EQ(boxes, (QStringList{kCheckDataDiagnosis, kCheckDataComplaint, QStringLiteral("D01")}));
+    }
+}
+
+/// The same form with another station on a connection of its own.
+class CheckDataOpeningTest : public CheckDataTwoStationsTest
+{
+protected:
+    CheckDataOpeningTest() : CheckDataTwoStationsTest(true) { other.open(db::ConnectionSettings::sqlite(db.filePath())); }
+    db::Connection other;
+};
+
+// The admitting diagnosis corrected at another station between any two
+// statements of her opening is never saved over: the boxes show the very
+// rows her Save goes over, so it carries the correction as she saw it, or
+// is refused and tells her.
+TEST_F(CheckDataOpeningTest, ADiagnosisCorrectedAnywhereInHerOpeningIsNeverSavedOver)
+{
+    modStart::InstallErrorReporter();
+    workspaceOf(kCheckDataPatient, QStringLiteral("00315504"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+    const auto open = [&](bool save) {
+        script.onModal(QStringLiteral("frmCheckData"), [&](QDialog &opened) {
+            auto &form = static_cast<frmCheckData &>(opened);
+            if (save) {
+                form.txtEntry[1]->setPlainText(kCheckDataComplaint);
+                form.cmdOption[0]->click();
+            }
+            if (ui::isLoaded<frmCheckData>()) {
+                const ui::LeaveGuard::Unasked unasked;
+                opened.close();
+            }
+        });
+        frmCheckData::open({QStringLiteral("10457"), {}, {}});
+        ui::unload<frmCheckData>();
+    };
+    int statements = 0;
+    {
+        db::SentStatements sent(db.connection());
+        open(false);
+        statements = int(sent.texts().size());
+    }
+    ASSERT_GT(statements, 0);
+    script.answerAsNurse({});
+    for (int k = 1; k <= statements; ++k) {
+        SCOPED_TRACE(k);
+        const QString corrected = QStringLiteral("SEPTIC ARTHRITIS %1").arg(k);
+        int seen = 0;
+        db::setStatementTap(db.connection(), [&](const QString &) {
+            if (++seen == k)
+                other.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = ? WHERE IDNum = ?"),
+                              {corrected, kCheckDataPatient});
+        });
+        open(true);
+        db::setStatementTap(db.connection(), nullptr);
+        EXPECT_FALSE(db.connection().inTransaction());
+        EXPECT_EQ(history().text(QStringLiteral("ADMDiagnosis")), corrected) << "the other station's correction stands";
     }
 }
 

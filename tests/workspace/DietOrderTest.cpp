@@ -180,11 +180,15 @@ TEST_F(DietOrderTest, ACounsellingMarkNotReadIsNeverWrittenOver)
     workspaceOf(QStringLiteral("2610452"), QStringLiteral("00194478"), QStringLiteral("RENAL DIET"), QStringLiteral("D07"));
     const int ordersBefore = orders(QStringLiteral("2610452")).recordCount();
     {
-        testsupport::FaultAtStatement planted(db.connection(), QStringLiteral("isDietCounseling = '1'"), db::FaultKind::LockTimeout);
+        testsupport::FaultAtStatement planted(db.connection(), QStringLiteral("A.isDietCounseling"), db::FaultKind::LockTimeout);
         // The form shows, and its load tells the fault as it does.
         script.onModal(QStringLiteral("frmPostDiet"), [&](QDialog &form) {
             frmPostDiet &diet = dietOf(form);
             EXPECT_EQ(planted.met(), 1);
+            // The mark comes with the diet's rows: she posts the diet as
+            // the workspace showed it, the mark unticked.
+            EXPECT_FALSE(diet.chkCounsel->isChecked());
+            diet.txtDietCode->setText(QStringLiteral("D07"));
             script.answer(ui::vbOK);
             diet.Command1[0]->click();
             EXPECT_TRUE(ui::isLoaded<frmPostDiet>());

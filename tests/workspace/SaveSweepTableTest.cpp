@@ -80,8 +80,6 @@ const SaveRow kSaves[] = {
     {"records/frmCBGResult.h", "frmCBGResult.saveResult", "RecordFormsFaultsTest.AGlucoseResultIsToldAsItsSaveEndedAndStoredOnce",
      "Save; Validate saves through the same step"},
     {"records/frmCBGResult.h", "frmCBGResult.deleteResult", "RecordFormsFaultsTest.AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce"},
-    {"records/frmCBGResult.h", "Station..DeleteGlucose_Result", "RecordFormsFaultsTest.AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce",
-     "inside frmCBGResult.deleteResult"},
     {"records/frmDoctors.h", "frmDoctors.SaveDoctors", "DoctorsTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"records/PreOpRecordForm.h", "m_kind.procedure", "RecordFormsFaultsTest.APreOperativeChecklistIsToldAsItsSaveEndedAndStoredOnce",
      "the pre-operative records' procedures: the checklist's (STATION..Nurse_SavePreOp) swept; the pre-anesthetic evaluation's "
@@ -174,9 +172,6 @@ const SaveRow kSaves[] = {
      "swept through the cash assessment, the clinical one shares it"},
     {"components/clsPatientSearch.h", "clsAdmission.DischargePatient", "PaidPatientsFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce",
      "inside discharge.recordDischarge"},
-    {"discharge/DischargeOrderSteps.h", "STATION..Nurse_SendDcrNotice",
-     "CaseRateOrderSendTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce",
-     "inside the plain order's save and send (frmHBPS.saveOrder, frmHBPS.sendOrder); the case-rate order sends it in its batch"},
     {"discharge/frmDCRInstructionMedicationSheet.h", "STATION..Save_Nurse_HomeCarePlan",
      "SheetFaultsTest.AHomeCarePlanIsToldAsItsSaveEndedAndStoredOnce"},
     {"discharge/frmListOfCharges.h", "frmListOfCharges.RemoveProblemCharge",

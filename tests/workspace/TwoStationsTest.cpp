@@ -8,6 +8,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
+#include "support/FaultSeam.h"
 #include "workspace/frmStopMeds.h"
 
 #include <QPushButton>
@@ -55,7 +56,9 @@ protected:
 
 // Her marks on the pneumonia patient's unit-dose lines (as loaded: two
 // continuing, one discontinued, one waiting for the pharmacy): she stops the
-// first line; the other station marks a line between her opening and her Save.
+// first line; the other station marks a line between her opening and her
+// Save. Only a change of the line she changed refuses hers: another line
+// marked, verified or added by the pharmacy stands beside her stop.
 TEST_F(WorkspaceTwoStationsTest, UnitDoseMarksChangedAtAnotherStationAreNotSavedOver)
 {
     const QStringList asLoaded{QStringLiteral(" |"), QStringLiteral(" |"), QStringLiteral("R|10231"), QStringLiteral("P|")};
@@ -68,14 +71,19 @@ TEST_F(WorkspaceTwoStationsTest, UnitDoseMarksChangedAtAnotherStationAreNotSaved
     } cases[] = {
         {"the same line stopped", "UPDATE STATION..tbNurseUnitDose SET Status = 'R', UpdatedBy = '10231' WHERE UnitDoseID = 1",
          true, {"R|10231", " |", "R|10231", "P|"}},
+        {"the same line continued by the pharmacy's correction",
+         "UPDATE STATION..tbNurseUnitDose SET Status = 'P' WHERE UnitDoseID = 1", true, {"P|", " |", "R|10231", "P|"}},
         {"another line continued", "UPDATE STATION..tbNurseUnitDose SET Status = ' ', UpdatedBy = '10231' WHERE UnitDoseID = 3",
-         true, {" |", " |", " |10231", "P|"}},
-        {"a line verified by the pharmacy", "UPDATE STATION..tbNurseUnitDose SET Status = ' ' WHERE UnitDoseID = 4", true,
-         {" |", " |", "R|10231", " |"}},
+         false, {"R|10457", " |", " |10231", "P|"}},
+        {"a line verified by the pharmacy", "UPDATE STATION..tbNurseUnitDose SET Status = ' ' WHERE UnitDoseID = 4", false,
+         {"R|10457", " |", "R|10231", " |"}},
         {"another patient's line stopped",
          "UPDATE STATION..tbNurseUnitDose SET Status = 'R', UpdatedBy = '10231' WHERE IDNum <> '2610486'", false,
          {"R|10457", " |", "R|10231", "P|"}},
         {"nobody else wrote", nullptr, false, {"R|10457", " |", "R|10231", "P|"}},
+        {"a line added by the pharmacy",
+         "INSERT INTO STATION..tbNurseUnitDose (IDNum, ItemID, Status) VALUES ('2610486', 'PH-0001', 'P')", false,
+         {"R|10457", " |", "R|10231", "P|", "P|"}},
     };
     const db::Recordset loaded = db.rows(QStringLiteral("STATION..tbNurseUnitDose"), QStringLiteral("1 = 1"));
     for (const auto &c : cases) {
@@ -116,16 +124,62 @@ TEST_F(WorkspaceTwoStationsTest, YesShowsTheStoredMarksAndHerNextSaveGoesOverThe
     showList([&](frmStopMeds &list) {
         ui::FlexGrid &grid = *list.mshflexMeds;
         doubleClick(grid, 1, 0);
-        other.execute(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET Status = ' ', UpdatedBy = '10231' WHERE UnitDoseID = 3"));
+        other.execute(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET Status = 'R', UpdatedBy = '10231' WHERE UnitDoseID = 1"));
         script.answer(ui::vbYes);
         list.cmdOption[0]->click();
-        EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"YES", "YES", "YES", ""})) << "what is stored now";
+        EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"NO", "YES", "NO", ""})) << "what is stored now";
         doubleClick(grid, 2, 0);
         list.cmdOption[0]->click();
     });
     EXPECT_EQ(script.messages(), QStringList{kLinesChanged});
     EXPECT_FALSE(ui::isLoaded<frmStopMeds>());
-    EXPECT_EQ(lines(), (QStringList{" |", "R|10457", " |10231", "P|"}));
+    EXPECT_EQ(lines(), (QStringList{"R|10231", "R|10457", "R|10231", "P|"}));
+}
+
+// Another station stops the first line between any two statements of her
+// opening; she changes that line's mark. The mark she changes is the one of
+// the rows her Save holds: seen stopped, her continue goes over the stop
+// she saw; seen continuing, her stop is refused and the other station's
+// stands.
+TEST_F(WorkspaceTwoStationsTest, ALineStoppedAnywhereInHerOpeningIsNeverSavedOverUnseen)
+{
+    const auto open = [&](bool save, QString *seen) {
+        showList([&](frmStopMeds &list) {
+            if (!save)
+                return;
+            *seen = list.mshflexMeds->TextMatrix(1, frmStopMeds::ColContinue);
+            doubleClick(*list.mshflexMeds, 1, 0);
+            list.cmdOption[0]->click();
+            if (ui::isLoaded<frmStopMeds>())
+                testsupport::closeUnasked(list);
+        });
+        ui::unload<frmStopMeds>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    int statements = 0;
+    {
+        db::SentStatements sent(db.connection());
+        open(false, nullptr);
+        statements = int(sent.texts().size());
+    }
+    ASSERT_GT(statements, 0);
+    script.answerAsNurse({});
+    for (int k = 1; k <= statements; ++k) {
+        SCOPED_TRACE(k);
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET Status = ' ', UpdatedBy = NULL WHERE UnitDoseID = 1"));
+        const QString stopper = QStringLiteral("1023%1").arg(k);
+        int sent = 0;
+        db::setStatementTap(db.connection(), [&](const QString &) {
+            if (++sent == k)
+                other.execute(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET Status = 'R', UpdatedBy = ? WHERE UnitDoseID = 1"),
+                              {stopper});
+        });
+        QString seen;
+        open(true, &seen);
+        db::setStatementTap(db.connection(), nullptr);
+        EXPECT_FALSE(db.connection().inTransaction());
+        EXPECT_EQ(lines().first(), seen == QLatin1String("NO") ? QStringLiteral(" |10457") : QString(QStringLiteral("R|") + stopper));
+    }
 }
 
 } // namespace workspaceTwoStations

@@ -9,8 +9,11 @@
 #include "components/frmCodeSearch.h"
 #include "patient_list/modOpenPatient.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/LeaveGuard.h"
+#include "records/ProfileTab.h"
 #include "records/frmDoctors.h"
 #include "records/frmHtWt.h"
+#include "workspace/frmCheckData.h"
 #include "workspace/frmPostDiet.h"
 
 #include <QLabel>
@@ -330,45 +333,79 @@ TEST_F(WorkspacePatientTest, AnotherStationsDietOrderSinceHerOpeningRefusesHerSa
     });
 }
 
-// Another station discharges the patient, or moves her to another room,
-// while her workspace is open: the next banner read (the workspace's
-// minute tick) puts it in the patient and the header and tells her once; an
-// action the final discharge order stops then names the discharge.
-TEST_F(WorkspacePatientTest, ADischargeOrTransferElsewhereIsToldOnceAtTheNextBannerRead)
+// Another station discharges the patient, moves her to another room, orders
+// her diet, measures her or changes her doctors while her workspace is open
+// (a long shift): the next minute's tick puts it in the patient and the
+// header and tells her once, in one box; the windows opened after take the
+// patient as it stands on file.
+TEST_F(WorkspacePatientTest, ChangesMadeElsewhereAreToldOnceAtTheNextMinutesTick)
 {
+    struct Change
+    {
+        int field; // the header's field that changes
+        QString shown;
+    };
     struct Case
     {
         const char *name;
-        const char *update; // another station's statement
-        QString told;       // what she is told, "%1" her name
-        int field;          // the header's field that changes
-        QString shown;
+        QStringList updates; // another station's statements, each of the admission
+        QStringList told;    // what she is told, "%1" her name, one line each
+        QList<Change> changes;
+        QString roomClass = {}; // the class charges are priced at after, where the room changed
     };
     const Case cases[] = {
-        {"discharged", "UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-12 09:30:00' WHERE IDNum = ?",
-         QStringLiteral("%1 was discharged at another station on 12/12/2026 09:30:00 AM."), 7,
-         QStringLiteral("12/12/2026 09:30:00 AM")},
-        {"moved", "UPDATE PATIENT_DATA..tbPatient SET RoomID = '410' WHERE IDNum = ?",
-         QStringLiteral("%1 was moved to room 410 at another station."), 6, QStringLiteral("410")},
+        {"discharged", {QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-12 09:30:00' WHERE IDNum = ?")},
+         {QStringLiteral("%1 was discharged at another station on 12/12/2026 09:30:00 AM.")},
+         {{7, QStringLiteral("12/12/2026 09:30:00 AM")}}},
+        {"moved", {QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '410' WHERE IDNum = ?")},
+         {QStringLiteral("%1 was moved to room 410 at another station.")}, {{6, QStringLiteral("410")}}, QStringLiteral("C")},
+        {"diet ordered", {QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'D02' WHERE IDNum = ?")},
+         {QStringLiteral("%1's diet was changed to SOFT DIET at another station.")}, {{0, QStringLiteral("SOFT DIET")}}},
+        {"measured", {QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = 171, Weight = 70.5 WHERE IDNum = ?")},
+         {QStringLiteral("%1's height and weight were changed to 171 cm. and 70.5 kg. at another station.")},
+         {{4, QStringLiteral("171")}, {5, QStringLiteral("70.5")}}},
+        {"doctor changed", {QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AttendingDr1 = 'D0102' WHERE IDNum = ?")},
+         {QStringLiteral("%1's doctors were changed at another station.")}, {{2, QStringLiteral("BRANDT, OLIVER KEITH")}}},
+        {"moved and diet ordered",
+         {QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '410' WHERE IDNum = ?"),
+          QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'D02' WHERE IDNum = ?")},
+         {QStringLiteral("%1 was moved to room 410 at another station."),
+          QStringLiteral("%1's diet was changed to SOFT DIET at another station.")},
+         {{0, QStringLiteral("SOFT DIET")}, {6, QStringLiteral("410")}}},
     };
+    const db::Recordset admission = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {kPatient});
+    const db::Recordset ward = db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {kPatient});
+    const db::Recordset history =
+        db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = ?"), {kPatient});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL, RoomID = '409' WHERE IDNum = ?"),
-                {kPatient});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL, RoomID = '409', AttendingDr1 = ? WHERE IDNum = ?"),
+                {admission.field(QStringLiteral("AttendingDr1")), kPatient});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = ? WHERE IDNum = ?"),
+                {ward.field(QStringLiteral("DietID")), kPatient});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = ?, Weight = ? WHERE IDNum = ?"),
+                {history.field(QStringLiteral("Height")), history.field(QStringLiteral("Weight")), kPatient});
         inWorkspace([&](frmFinal &w) {
             const QStringList opened = header(w);
             script.clearShown();
             minuteTick(w);
             EXPECT_TRUE(script.messages().isEmpty()) << "told with nothing new";
 
-            db.exec(QLatin1String(c.update), {kPatient});
+            for (const QString &update : c.updates)
+                db.exec(update, {kPatient});
             script.answer(ui::vbOK);
             minuteTick(w);
-            EXPECT_EQ(script.messages(), QStringList{c.told.arg(w.patient().DisplayName())});
+            QStringList told;
+            for (const QString &line : c.told)
+                told << line.arg(w.patient().DisplayName());
+            EXPECT_EQ(script.messages(), QStringList{told.join(QStringLiteral("\r\n"))});
             QStringList expected = opened;
-            expected[c.field] = c.shown;
+            for (const Change &change : c.changes)
+                expected[change.field] = change.shown;
             EXPECT_EQ(header(w), expected);
             EXPECT_EQ(patientOf(w), boxes(w));
+            if (!c.roomClass.isEmpty())
+                EXPECT_EQ(w.patient().RoomClassID, c.roomClass);
 
             // Told once; the tabs drawn again keep it.
             script.clearShown();
@@ -407,6 +444,39 @@ TEST_F(WorkspacePatientTest, ARefusalAfterTheDischargeNamesTheDischarge)
                   QStringList{w.patient().DisplayName() + QStringLiteral(" was discharged on 12/12/2026 09:45:00 AM.")});
         EXPECT_EQ(script.shown().last().icon, ui::vbCritical);
     });
+}
+
+// One nurse alone at one computer: the Patient Profile tab read, she
+// corrects the admitting diagnosis from the side menu ("Adm. Diagnosis"),
+// then ticks an allergy on the profile read before. Her own correction is
+// no other station's: the profile saves, and both stand.
+TEST_F(WorkspacePatientTest, HerOwnDiagnosisCorrectionDoesNotRefuseTheProfileReadBefore)
+{
+    const QString corrected = QStringLiteral("RENAL CALCULUS, LEFT URETER");
+    inWorkspace([&](frmFinal &w) {
+        clickTab(w, frmFinal::TabProfile);
+        w.profileTab->cmdUpdate->click();
+        script.onModal(QStringLiteral("frmCheckData"), [&](QDialog &form) {
+            auto &data = static_cast<frmCheckData &>(form);
+            data.txtEntry[0]->setPlainText(corrected);
+            data.cmdOption[0]->click();
+        });
+        // As the side menu's "Adm. Diagnosis" opens it for her.
+        frmCheckData::open({QStringLiteral("10457"), {}, {}});
+        ui::unload<frmCheckData>();
+        w.profileTab->chkAllergy[1]->click(); // Eggs
+        script.clearShown();
+        script.answer(ui::vbOK);
+        w.profileTab->cmdSaveprofile->click();
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Patient profile successfully updated.")});
+        w.profileTab->leaveGuard->markClean();
+    });
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = ?"), {kPatient})
+                  .text(QStringLiteral("ADMDiagnosis")),
+              corrected);
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbMasterAllergies"), QStringLiteral("HospNum = ?"), {kHospNum})
+                  .text(QStringLiteral("AllergyID1")),
+              QStringLiteral("F2"));
 }
 
 } // namespace

@@ -206,6 +206,11 @@ QString AsRead::refusal() const
 
 QString AsRead::changedWords(const Recordset &now) const
 {
+    // An entry held by its key and found no more was deleted, not changed:
+    // the nurse is told so, as she would be at the entry's own deletion.
+    if (!m_rows.isEmpty() && now.recordCount() == 0)
+        return m_subject + QStringLiteral(" was deleted at another station since this window read it")
+               + QStringLiteral(". Nothing was saved; your entries are still on the screen.");
     QString by;
     const QList<qsizetype> changed = unmatched(m_rows, now);
     if (!changed.isEmpty()) {

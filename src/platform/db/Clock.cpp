@@ -17,8 +17,10 @@ struct TestClock
 {
     std::mutex lock;
     Mode mode = Mode::Real;
-    /// Running: added to the real clocks. Standing still: the clocks' values.
+    /// Running: added to the real date and time. Standing still: its value.
     qint64 wallMs = 0;
+    /// Added to the real steady clock, which runs on even while the date and
+    /// time stand still (the workstation's time passes as a nurse works).
     qint64 steadyMs = 0;
     qint64 setMoment = 0;
 };
@@ -109,15 +111,7 @@ qint64 Clock::steadyMs()
 {
     TestClock &clock = testClock();
     const std::lock_guard hold(clock.lock);
-    switch (clock.mode) {
-    case Mode::Real:
-        return realSteadyMs();
-    case Mode::Running:
-        return realSteadyMs() + clock.steadyMs;
-    case Mode::StandingStill:
-        return clock.steadyMs;
-    }
-    return realSteadyMs();
+    return realSteadyMs() + clock.steadyMs;
 }
 
 void Clock::setForTest(const QDateTime &localTime, bool running)
@@ -131,15 +125,9 @@ void Clock::setForTest(const QDateTime &localTime, bool running)
     TestClock &clock = testClock();
     const std::lock_guard hold(clock.lock);
     clock.setMoment = target;
-    if (running) {
-        clock.mode = Mode::Running;
-        clock.wallMs = target - realWallMs();
-        clock.steadyMs = steadyNow + step - realSteadyMs();
-    } else {
-        clock.mode = Mode::StandingStill;
-        clock.wallMs = target;
-        clock.steadyMs = steadyNow + step;
-    }
+    clock.mode = running ? Mode::Running : Mode::StandingStill;
+    clock.wallMs = running ? target - realWallMs() : target;
+    clock.steadyMs = steadyNow + step - realSteadyMs();
 }
 
 void Clock::jumpForTest(qint64 ms)

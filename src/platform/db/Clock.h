@@ -24,8 +24,9 @@ public:
     /// A test's set or jump moves it by the same step as the date and time.
     static qint64 steadyMs();
 
-    /// Tests: the clocks read `localTime` from now on; `running` lets them
-    /// move on from it, otherwise they stand still until set or jumped.
+    /// Tests: the clocks read `localTime` from now on; `running` lets the
+    /// date and time move on from it, otherwise they stand still until set
+    /// or jumped (the steady clock runs on either way).
     static void setForTest(const QDateTime &localTime, bool running);
     /// Tests: the clocks jump forward (or back) by `ms`.
     static void jumpForTest(qint64 ms);

@@ -9,6 +9,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -21,16 +23,23 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <memory>
 
 namespace ui {
 
 namespace {
+
+/// The moment her hand was last seen on a list put away and not yet
+/// touched since it was shown again: a list shown afresh holds nothing.
+constexpr qint64 kShownAfresh = -2;
+
 
 /// "M/d/yyyy", and " h:mm:ss AP" after it when `time` is given, as the date
 /// and time formats of Qt's C locale write them: a list of many rows shows a
@@ -216,7 +225,7 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_cells.size()) - 1;
+        return parent.isValid() ? 0 : int(m_cells.size()) - 1 + int(m_left.size());
     }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
 
@@ -224,7 +233,38 @@ public:
     {
         if (!index.isValid())
             return {};
+        if (index.row() + 1 >= gridRows())
+            return leftData(index.row() + 1 - gridRows(), index.column(), role);
         return cellData(index.row() + 1, index.column(), role);
+    }
+
+    /// A row that left the list, shown where it stood: its texts greyed,
+    /// its tip saying why nothing opens it.
+    QVariant leftData(int left, int col, int role) const
+    {
+        if (left < 0 || left >= m_left.size() || col >= m_left[left].cells.size())
+            return {};
+        switch (role) {
+        case Qt::ForegroundRole:
+            return QColor(Qt::gray);
+        case Qt::BackgroundRole:
+            return col < m_grid->FixedCols() ? backFixed : QColor(0xF0, 0xF0, 0xF0);
+        case Qt::ToolTipRole:
+            return m_grid->leftRowWords(left);
+        case Qt::DecorationRole:
+        case Qt::FontRole:
+            return {};
+        case Qt::TextAlignmentRole: {
+            const Cell &cell = m_left[left].cells[col];
+            int align = cell.format().align;
+            if (align < 0)
+                align = m_grid->m_colAligns.value(col, -1);
+            return QVariant::fromValue(int(qtAlignment(align, cell.text)));
+        }
+        default:
+            break;
+        }
+        return role == Qt::DisplayRole ? QVariant(m_left[left].cells[col].shown()) : QVariant();
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -236,8 +276,8 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
+        if (!index.isValid() || index.row() + 1 >= gridRows())
+            return Qt::NoItemFlags; // a row that left is shut
         Qt::ItemFlags f = Qt::ItemIsEnabled;
         if (index.column() >= m_grid->FixedCols())
             f |= Qt::ItemIsSelectable;
@@ -293,6 +333,7 @@ public:
     }
 
     int gridRows() const { return int(m_cells.size()); }
+    const QVector<Cell> &gridRow(int row) const { return m_cells[row]; }
     int gridCols() const { return m_cols; }
     Cell &cell(int row, int col) { return m_cells[row][col]; }
     const Cell &cell(int row, int col) const { return m_cells[row][col]; }
@@ -396,12 +437,44 @@ public:
     void resetCells(int rows, int cols, const std::function<void(QVector<QVector<Cell>> &)> &fill)
     {
         beginResetModel();
+        const bool hadLeft = !m_left.isEmpty();
+        m_left.clear();
         m_cols = cols;
         m_cells.resize(rows);
         for (auto &row : m_cells)
             row.resize(cols);
         fill(m_cells);
         endResetModel();
+        if (hadLeft)
+            m_grid->holdDropped();
+    }
+
+    /// A row shown where it stood after it left the list.
+    struct LeftRow
+    {
+        QString key;
+        QVector<Cell> cells;
+    };
+    int leftCount() const { return int(m_left.size()); }
+    const LeftRow &leftRow(int left) const { return m_left[left]; }
+    void setLeftRows(QVector<LeftRow> rows)
+    {
+        clearLeftRows();
+        if (rows.isEmpty())
+            return;
+        const int first = gridRows() - 1;
+        beginInsertRows({}, first, first + int(rows.size()) - 1);
+        m_left = std::move(rows);
+        endInsertRows();
+    }
+    void clearLeftRows()
+    {
+        if (m_left.isEmpty())
+            return;
+        const int first = gridRows() - 1;
+        beginRemoveRows({}, first, first + int(m_left.size()) - 1);
+        m_left.clear();
+        endRemoveRows();
     }
 
     QColor back;
@@ -423,6 +496,7 @@ private:
     }
 
     QVector<QVector<Cell>> m_cells;
+    QVector<LeftRow> m_left;
     int m_cols = 2;
     bool m_held = false;
     int m_dirtyRow1 = -1, m_dirtyCol1 = -1, m_dirtyRow2 = -1, m_dirtyCol2 = -1;
@@ -514,6 +588,12 @@ FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
             m_fitTimer->start();
     });
     m_fit->setColumnCount(2);
+
+    // A list holding still under her hand takes its order once she has
+    // been away from it for a moment.
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setInterval(500);
+    connect(m_settleTimer, &QTimer::timeout, this, [this] { settleIfAway(); });
 }
 
 FlexGrid::~FlexGrid()
@@ -652,8 +732,10 @@ void FlexGrid::moveTo(int row, int col, bool scroll)
     col = qBound(0, col, Cols() - 1);
     // A key or a click of hers chooses a row again after her row went.
     const bool chosenAgain = scroll && m_noChoice;
-    if (chosenAgain)
+    if (chosenAgain) {
         m_noChoice = false;
+        m_chosenLeftKey.clear();
+    }
     if (row == m_row && col == m_col) {
         if (m_rowSel != row || m_colSel != col || chosenAgain) {
             m_rowSel = row;
@@ -682,6 +764,7 @@ void FlexGrid::setRow(int row)
         return;
     if (m_noChoice) {
         m_noChoice = false;
+        m_chosenLeftKey.clear();
         applySelection();
     }
     moveTo(row, m_col, false);
@@ -831,18 +914,41 @@ void FlexGrid::setForeColorSel(qint64 colorNumber)
 
 int FlexGrid::TopRow() const
 {
-    return qMin(Rows() - 1, m_view->verticalScrollBar()->value() + 1);
+    const int place = m_view->verticalScrollBar()->value();
+    if (!m_holding)
+        return qMin(Rows() - 1, place + 1);
+    // A row that left may stand at the top: the first row she can choose
+    // from there down, else up.
+    const int count = m_model->rowCount();
+    for (int q = place; q < count; ++q) {
+        const int row = rowAtPlace(q);
+        if (row >= 1 && row < Rows())
+            return row;
+    }
+    for (int q = place - 1; q >= 0; --q) {
+        const int row = rowAtPlace(q);
+        if (row >= 1 && row < Rows())
+            return row;
+    }
+    return 1;
 }
 
 void FlexGrid::setTopRow(int row)
 {
     if (row < 1 || row >= Rows())
         return;
+    setTopPlace(placeOf(row));
+}
+
+void FlexGrid::setTopPlace(int place)
+{
+    if (place < 0)
+        return;
     // Rows added just before have not widened the scroll range yet (the view
     // lays itself out later), which would hold the grid at its old top.
-    if (m_view->verticalScrollBar()->maximum() < row - 1)
+    if (m_view->verticalScrollBar()->maximum() < place)
         QMetaObject::invokeMethod(m_view, "updateGeometries", Qt::DirectConnection);
-    m_view->verticalScrollBar()->setValue(row - 1);
+    m_view->verticalScrollBar()->setValue(place);
 }
 
 bool FlexGrid::RowIsVisible(int row) const
@@ -1675,11 +1781,23 @@ void FlexGrid::locateMouse(QWidget *source, const QPoint &pos)
     const int fixed = m_frozen->columnAt(at.x());
     m_mouseRow = row < 0 ? -1 : row + 1;
     m_mouseCol = fixed >= 0 ? fixed : m_view->columnAt(at.x());
+    // A row that left the list is no row of hers: the pointer is beyond the
+    // rows as far as the window knows.
+    m_mouseLeft = -1;
+    if (m_mouseRow >= Rows()) {
+        m_mouseLeft = m_mouseRow - Rows();
+        m_mouseRow = -1;
+    }
 }
 
 bool FlexGrid::notePointer(const QPoint &global)
 {
-    const bool moved = !m_pointerKnown || global.y() < m_placeTop || global.y() >= m_placeBottom;
+    bool moved = !m_pointerKnown || global.y() < m_placeTop || global.y() >= m_placeBottom;
+    // A row moved under her resting hand: a tremor of a few pixels across
+    // the border of its place (her click was on her row's edge) is no aim.
+    if (moved && m_pointerKnown && m_placeStale
+        && (global - m_restAt).manhattanLength() < QApplication::startDragDistance())
+        moved = false;
     m_pointerKnown = true;
     m_pointerAt = global;
     if (moved) {
@@ -1704,7 +1822,8 @@ void FlexGrid::rowPlaceAt(const QPoint &global, int &top, int &bottom) const
     // is anything above the first.
     constexpr int beyond = std::numeric_limits<int>::max() / 2;
     const int count = m_model->rowCount();
-    const int groundTop = count > 0 ? m_view->rowViewportPosition(count - 1) + m_view->rowHeight(count - 1) : 0;
+    const int last = count > 0 ? m_view->verticalHeader()->logicalIndex(count - 1) : -1;
+    const int groundTop = last >= 0 ? m_view->rowViewportPosition(last) + m_view->rowHeight(last) : 0;
     if (y >= groundTop) {
         top = offset + groundTop;
         bottom = beyond;
@@ -1719,7 +1838,11 @@ QString FlexGrid::keyAtPointer() const
     if (!m_pointerKnown || !m_rowKey)
         return {};
     const int row = m_view->rowAt(m_view->viewport()->mapFromGlobal(m_pointerAt).y());
-    return row < 0 ? QString() : rowKey(row + 1);
+    if (row < 0)
+        return {};
+    if (row + 1 >= Rows())
+        return m_model->leftRow(row + 1 - Rows()).key;
+    return rowKey(row + 1);
 }
 
 void FlexGrid::rowsRepainted(const QString &keyBefore)
@@ -1732,7 +1855,8 @@ void FlexGrid::rowsRepainted(const QString &keyBefore)
     if (keyAtPointer() == keyBefore)
         return;
     m_placeStale = true;
-    m_placeChanged.start();
+    m_placeChangedAt = handClock();
+    m_restAt = m_pointerAt;
 }
 
 bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
@@ -1747,6 +1871,9 @@ bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
     const int y = pixelsToTwipsY(inGrid.y());
     const int shift = shiftCode(mouse->modifiers());
 
+    if (overRows)
+        m_handSeenAt = handClock();
+
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const int button = buttonCode(mouse->button());
@@ -1756,12 +1883,11 @@ bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
             m_view->setFocus(Qt::MouseFocusReason);
         // A press on a row a repaint has just put under the pointer, or
         // left there since, was aimed at the row that stood there before:
-        // it chooses the row now there, which she then sees, and opens no
-        // one.
+        // it opens no one, and her choice (whom Enter opens) stays hers.
         if (overRows) {
             notePointer(global);
             m_pressUnseen = m_placeStale
-                || (m_placeChanged.isValid() && m_placeChanged.elapsed() < QApplication::doubleClickInterval());
+                || (m_placeChangedAt >= 0 && handClock() - m_placeChangedAt < QApplication::doubleClickInterval());
             m_placeStale = false;
         } else {
             m_pressUnseen = false;
@@ -1769,8 +1895,9 @@ bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
         // The patient she pressed on, whatever row a repaint gives him
         // before the double-click's second press.
         m_pressedKey = mouse->button() == Qt::LeftButton ? rowKey(m_mouseRow) : QString();
+        m_pressedLeft = mouse->button() == Qt::LeftButton ? m_mouseLeft : -1;
         emit MouseDown(button, shift, x, y);
-        if (mouse->button() == Qt::LeftButton && m_mouseRow >= 1 && m_mouseCol >= 0) {
+        if (mouse->button() == Qt::LeftButton && m_mouseRow >= 1 && m_mouseCol >= 0 && !m_pressUnseen) {
             const int col = m_mouseCol >= FixedCols() ? m_mouseCol : m_col;
             moveTo(m_mouseRow, col, true);
         }
@@ -1782,21 +1909,31 @@ bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
         m_inDoubleClick = true;
         if (mouse->button() != Qt::LeftButton)
             return true;
+        // A row that left the list, where it stood: it says so and opens
+        // no one.
+        if (m_pressedLeft >= 0 && m_pressedLeft < m_model->leftCount()) {
+            tellLeft(m_pressedLeft);
+            return true;
+        }
+        // Its first press came at a row a repaint had just put under the
+        // pointer: it opens no one, and her choice stays as it was.
+        if (m_pressUnseen)
+            return true;
         if (!m_pressedKey.isEmpty()) {
             // A keyed list acts on the row pressed, by its key: a repaint
             // between the two presses may have moved it, or another row
             // under the pointer. Gone from the list, it opens nothing.
             const int row = rowOfKey(m_pressedKey, m_mouseRow);
             if (row < 0) {
-                clearChoice();
+                const int left = leftIndexOfKey(m_pressedKey);
+                if (left >= 0)
+                    tellLeft(left);
+                else
+                    clearChoice();
                 return true;
             }
             moveTo(row, m_col, true);
         }
-        // Its first press came at a row a repaint had just put under the
-        // pointer: chosen, it is hers to see before anything opens it.
-        if (m_pressUnseen)
-            return true;
         emit DblClick();
         return true;
     }
@@ -1834,6 +1971,15 @@ bool FlexGrid::handleKey(QEvent *event)
         if (auto *form = qobject_cast<Form *>(window()); form && form->pressCancelButton())
             return true;
     }
+    // Enter on her row, which left the list while it held still: it says
+    // so and opens no one.
+    if (key == Qt::Key_Return && m_noChoice && !m_chosenLeftKey.isEmpty()) {
+        const int left = leftIndexOfKey(m_chosenLeftKey);
+        if (left >= 0) {
+            tellLeft(left);
+            return true;
+        }
+    }
     emit KeyDown(key, shift);
     if (key == 0)
         return true;
@@ -1848,16 +1994,18 @@ bool FlexGrid::handleKey(QEvent *event)
         return true;
     }
 
-    const int firstRow = 1, lastRow = Rows() - 1;
+    // Up and down the rows as shown, passing over rows that left.
+    const int allRows = m_model->rowCount();
+    const int firstRow = rowStepped(m_row, -allRows), lastRow = rowStepped(m_row, allRows);
     const int firstCol = FixedCols(), lastCol = Cols() - 1;
     const int page = qMax(1, m_view->viewport()->height() / qMax(1, m_view->verticalHeader()->defaultSectionSize()));
     const bool ctrl = keyEvent->modifiers() & Qt::ControlModifier;
     switch (key) {
     case Qt::Key_Up:
-        moveTo(qMax(firstRow, m_row - 1), m_col, true);
+        moveTo(rowStepped(m_row, -1), m_col, true);
         return true;
     case Qt::Key_Down:
-        moveTo(qMin(lastRow, m_row + 1), m_col, true);
+        moveTo(rowStepped(m_row, 1), m_col, true);
         return true;
     case Qt::Key_Left:
         moveTo(m_row, qMax(firstCol, m_col - 1), true);
@@ -1872,10 +2020,10 @@ bool FlexGrid::handleKey(QEvent *event)
         moveTo(ctrl ? lastRow : m_row, lastCol, true);
         return true;
     case Qt::Key_PageUp:
-        moveTo(qMax(firstRow, m_row - page), m_col, true);
+        moveTo(rowStepped(m_row, -page), m_col, true);
         return true;
     case Qt::Key_PageDown:
-        moveTo(qMin(lastRow, m_row + page), m_col, true);
+        moveTo(rowStepped(m_row, page), m_col, true);
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -1907,6 +2055,12 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
             return handleMouse(widget, event);
+        case QEvent::Enter:
+        case QEvent::Leave:
+            // Her hand came to the rows, or left them: the list holds
+            // still for a moment after.
+            m_handSeenAt = handClock();
+            break;
         case QEvent::Resize:
             if (watched == m_view->viewport()) {
                 m_fit->relay();
@@ -1921,6 +2075,21 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_view) {
         switch (event->type()) {
+        case QEvent::WindowActivate:
+            // Her window came forward again (a workspace over it closed):
+            // the list she left is where her hand goes first.
+            m_cameBackAt = handClock();
+            break;
+        case QEvent::Hide:
+            // A list put away (its window closed) is shown afresh next
+            // time: no row was moved under a pointer resting on it.
+            m_pointerKnown = false;
+            m_placeStale = false;
+            m_placeChangedAt = -1;
+            m_handSeenAt = kShownAfresh;
+            m_cameBackAt = -1;
+            dropHold();
+            break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return handleKey(event);
@@ -1937,22 +2106,301 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// ---------------------------------------------------------- holding still
+
+/// The rows a repaint found on the screen, top to bottom: each row's key
+/// and its cells (shared, not copied), to show again where it stood should
+/// it leave the answer.
+struct FlexGrid::Shown
+{
+    struct Row
+    {
+        QString key;
+        QVector<Cell> cells;
+    };
+    QVector<Row> rows;
+};
+
+namespace {
+qint64 &handClockAhead()
+{
+    static qint64 ahead = 0;
+    return ahead;
+}
+} // namespace
+
+qint64 FlexGrid::handClock()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    // Never 0 or below: -1 stands for "never" in the moments kept.
+    return clock.elapsed() + handClockAhead() + 1;
+}
+
+void FlexGrid::advanceHandClockForTests(qint64 ms)
+{
+    handClockAhead() += ms;
+}
+
+bool FlexGrid::handOnList() const
+{
+    const qint64 now = handClock();
+    if (m_handSeenAt == kShownAfresh)
+        return false;
+    if (isVisible() && (m_view->viewport()->underMouse() || m_frozen->overlay()->viewport()->underMouse()))
+        return true;
+    // She works in another window (the patient's workspace over the list,
+    // closing as the list is read again): what she left here is what she
+    // comes back to.
+    if (isVisible() && !isActiveWindow())
+        return true;
+    const auto within = [now](qint64 at) { return at >= 0 && now - at < kHoldMs; };
+    return within(m_handSeenAt) || within(m_cameBackAt);
+}
+
+bool FlexGrid::holdingStill() const
+{
+    return m_holding;
+}
+
+bool FlexGrid::settleIfAway()
+{
+    if (!m_holding) {
+        m_settleTimer->stop();
+        return false;
+    }
+    if (handOnList())
+        return false;
+    // A paint of the same rows in the paint's own order: her choice kept by
+    // its key, and where it stood on the screen where it can.
+    KeptChoice settled(*this, m_rowKey);
+    settled.asked();
+    return true;
+}
+
+QStringList FlexGrid::leftRows() const
+{
+    QStringList keys;
+    const int count = m_model->rowCount();
+    for (int place = 0; place < count; ++place) {
+        const int row = rowAtPlace(place);
+        if (row >= Rows())
+            keys << m_model->leftRow(row - Rows()).key;
+    }
+    return keys;
+}
+
+QString FlexGrid::leftRowWords(int leftIndex) const
+{
+    QStringList name;
+    if (leftIndex >= 0 && leftIndex < m_model->leftCount()) {
+        const QVector<Cell> &cells = m_model->leftRow(leftIndex).cells;
+        for (const int col : m_nameCols) {
+            const QString part = col >= 0 && col < cells.size() ? cells[col].shown().trimmed() : QString();
+            if (!part.isEmpty())
+                name << part;
+        }
+    }
+    if (name.isEmpty())
+        return QStringLiteral("This line is no longer on this list.");
+    return QStringLiteral("%1 is no longer on this list.").arg(name.join(QStringLiteral(", ")));
+}
+
+void FlexGrid::tellLeft(int leftIndex)
+{
+    // Said where she looks, over the row, without a box to answer: nothing
+    // opens, and her choice stays where it was.
+    const QString words = leftRowWords(leftIndex);
+    m_leftTold = words;
+    const int modelRow = Rows() - 1 + leftIndex;
+    QPoint at = m_view->viewport()->mapToGlobal(QPoint(m_view->columnViewportPosition(FixedCols()),
+                                                       m_view->rowViewportPosition(modelRow)));
+    QToolTip::showText(at, words, m_view->viewport());
+    emit LeftRowActed(words);
+}
+
+int FlexGrid::leftIndexOfKey(const QString &key) const
+{
+    if (key.isEmpty())
+        return -1;
+    for (int left = 0; left < m_model->leftCount(); ++left) {
+        if (m_model->leftRow(left).key == key)
+            return left;
+    }
+    return -1;
+}
+
+int FlexGrid::placeOf(int row) const
+{
+    if (row < 1 || row >= Rows())
+        return -1;
+    return m_view->verticalHeader()->visualIndex(row - 1);
+}
+
+int FlexGrid::rowAtPlace(int place) const
+{
+    const int modelRow = m_view->verticalHeader()->logicalIndex(place);
+    return modelRow < 0 ? -1 : modelRow + 1;
+}
+
+int FlexGrid::rowStepped(int row, int steps) const
+{
+    const int count = m_model->rowCount();
+    if (count <= 0)
+        return row;
+    const int from = qMax(0, placeOf(row));
+    const int target = qBound(0, from + steps, count - 1);
+    const int towards = steps >= 0 ? 1 : -1;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int step = pass == 0 ? towards : -towards;
+        for (int place = target; place >= 0 && place < count; place += step) {
+            const int found = rowAtPlace(place);
+            if (found >= 1 && found < Rows())
+                return found;
+        }
+    }
+    return row;
+}
+
+std::unique_ptr<FlexGrid::Shown> FlexGrid::shownRows() const
+{
+    auto shown = std::make_unique<Shown>();
+    const int count = m_model->rowCount();
+    shown->rows.reserve(count);
+    for (int place = 0; place < count; ++place) {
+        const int row = rowAtPlace(place);
+        if (row >= Rows()) {
+            const auto &left = m_model->leftRow(row - Rows());
+            shown->rows.push_back({left.key, left.cells});
+        } else if (row >= 1) {
+            shown->rows.push_back({rowKey(row), m_model->gridRow(row)});
+        }
+    }
+    return shown;
+}
+
+void FlexGrid::showInOrder(const QVector<int> &rows)
+{
+    for (QHeaderView *header : {m_view->verticalHeader(), m_frozen->overlay()->verticalHeader()}) {
+        for (int place = 0; place < rows.size(); ++place) {
+            const int at = header->visualIndex(rows[place]);
+            if (at >= 0 && at != place)
+                header->moveSection(at, place);
+        }
+    }
+}
+
+void FlexGrid::dropHold()
+{
+    if (!m_holding && m_model->leftCount() == 0)
+        return;
+    m_model->clearLeftRows();
+    QVector<int> inOrder(m_model->rowCount());
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    showInOrder(inOrder);
+    holdDropped();
+}
+
+void FlexGrid::holdDropped()
+{
+    m_holding = false;
+    m_chosenLeftKey.clear();
+    m_settleTimer->stop();
+}
+
+void FlexGrid::holdRows(const Shown &before)
+{
+    const int rows = Rows();
+    QHash<QString, QList<int>> rowsOfKey;
+    for (int row = 1; row < rows; ++row) {
+        const QString key = rowKey(row);
+        if (!key.isEmpty())
+            rowsOfKey[key].append(row);
+    }
+    // The rows she saw, where she saw them; a row whose key left stays
+    // there, shut; the rows new to her after them, in the paint's order.
+    QVector<bool> placed(rows, false);
+    QVector<int> order;
+    order.reserve(before.rows.size() + rows);
+    QVector<FlexGridModel::LeftRow> left;
+    constexpr int leftMark = -1;
+    QVector<int> leftAt;
+    for (const Shown::Row &seen : before.rows) {
+        if (seen.key.isEmpty())
+            continue;
+        const auto found = rowsOfKey.find(seen.key);
+        if (found == rowsOfKey.end()) {
+            leftAt << int(order.size());
+            order << leftMark;
+            QVector<Cell> cells = seen.cells;
+            cells.resize(Cols());
+            left.push_back({seen.key, std::move(cells)});
+        } else if (!found->isEmpty()) {
+            const int row = found->takeFirst();
+            placed[row] = true;
+            order << row - 1;
+        }
+    }
+    for (int row = 1; row < rows; ++row) {
+        if (!placed[row])
+            order << row - 1;
+    }
+    bool inOrder = left.isEmpty();
+    for (int place = 0; inOrder && place < order.size(); ++place)
+        inOrder = order[place] == place;
+    if (inOrder)
+        return;
+    for (int n = 0; n < leftAt.size(); ++n)
+        order[leftAt[n]] = rows - 1 + n;
+    m_model->setLeftRows(std::move(left));
+    showInOrder(order);
+    m_holding = true;
+    m_settleTimer->start();
+}
+
+// ---------------------------------------------------------- KeptChoice
+
 KeptChoice::KeptChoice(FlexGrid &grid, FlexGrid::RowKey key) : m_grid(&grid)
 {
     grid.setRowKey(std::move(key));
     m_keyAtPointer = grid.keyAtPointer();
-    m_hadChoice = grid.chosenRow() >= 0;
     m_row = grid.Row();
-    m_key = m_hadChoice ? grid.rowKey(m_row) : QString();
+    // Her row, or her row that left while the list held still.
+    m_key = grid.chosenRow() >= 0 ? grid.rowKey(m_row) : grid.m_chosenLeftKey;
+    m_hadChoice = grid.chosenRow() >= 0 || !m_key.isEmpty();
+    QScrollBar *places = grid.m_view->verticalScrollBar();
+    m_topPlace = places->value();
+    const int topRow = grid.rowAtPlace(m_topPlace);
+    m_topKey = topRow >= grid.Rows() ? grid.m_model->leftRow(topRow - grid.Rows()).key : grid.rowKey(topRow);
     m_top = grid.TopRow();
-    m_topKey = grid.rowKey(m_top);
-    m_offset = m_hadChoice && m_row >= m_top && grid.RowIsVisible(m_row) ? m_row - m_top : -1;
+    int herPlace = grid.chosenRow() >= 0 ? grid.placeOf(m_row) : -1;
+    if (herPlace < 0 && !m_key.isEmpty()) {
+        const int left = grid.leftIndexOfKey(m_key);
+        if (left >= 0)
+            herPlace = grid.m_view->verticalHeader()->visualIndex(grid.Rows() - 1 + left);
+    }
+    if (m_hadChoice && herPlace >= m_topPlace) {
+        const int modelRow = grid.m_view->verticalHeader()->logicalIndex(herPlace);
+        const int top = grid.m_view->rowViewportPosition(modelRow);
+        if (top >= 0 && top + grid.m_view->rowHeight(modelRow) <= grid.m_view->viewport()->height())
+            m_offset = herPlace - m_topPlace;
+    }
+    // Her hand on the list: what it shows now is what the paint keeps in
+    // place.
+    if (grid.handOnList())
+        m_shown = grid.shownRows();
+    grid.dropHold();
 }
 
 KeptChoice::~KeptChoice()
 {
     if (!m_grid)
         return;
+    if (m_shown && !m_anew && !m_asked)
+        m_grid->holdRows(*m_shown);
     restore(*m_grid);
     m_grid->rowsRepainted(m_keyAtPointer);
 }
@@ -1968,13 +2416,30 @@ void KeptChoice::restore(FlexGrid &grid)
     if (m_hadChoice && m_key.isEmpty())
         return; // nothing of hers was listed: the paint's own row stands
     const int row = m_hadChoice ? grid.rowOfKey(m_key, m_row) : -1;
+    const auto placeTop = [&](int herPlace) {
+        if (herPlace >= 0 && m_offset >= 0) {
+            grid.setTopPlace(qMax(0, herPlace - m_offset));
+            return;
+        }
+        const int count = grid.m_model->rowCount();
+        int top = grid.rowOfKey(m_topKey, m_top);
+        int place = top >= 1 ? grid.placeOf(top) : -1;
+        if (place < 0) {
+            const int left = grid.leftIndexOfKey(m_topKey);
+            place = left >= 0 ? grid.m_view->verticalHeader()->visualIndex(grid.Rows() - 1 + left) : qBound(0, m_topPlace, qMax(0, count - 1));
+        }
+        grid.setTopPlace(place);
+    };
     if (row < 0) {
         // Her row is gone (or she had none): nothing is chosen, and the
-        // grid's walk starts again where her row stood.
+        // grid's walk starts again where her row stood. Shown still, shut,
+        // it stays hers to be told of at Enter.
         grid.clearChoice();
         grid.m_row = grid.m_rowSel = qBound(1, m_row, qMax(1, grid.Rows() - 1));
-        const int top = grid.rowOfKey(m_topKey, m_top);
-        grid.setTopRow(top >= 1 ? top : qBound(1, m_top, qMax(1, grid.Rows() - 1)));
+        const int left = grid.leftIndexOfKey(m_key);
+        if (left >= 0)
+            grid.m_chosenLeftKey = m_key;
+        placeTop(left >= 0 ? grid.m_view->verticalHeader()->visualIndex(grid.Rows() - 1 + left) : -1);
         return;
     }
     // The highlight's columns stay as the paint laid them.
@@ -1982,16 +2447,15 @@ void KeptChoice::restore(FlexGrid &grid)
     grid.setRow(row);
     grid.setRowSel(row);
     grid.setColSel(colSel);
-    if (m_offset >= 0) {
-        grid.setTopRow(qMax(1, row - m_offset));
-    } else {
-        const int top = grid.rowOfKey(m_topKey, m_top);
-        grid.setTopRow(top >= 1 ? top : qBound(1, m_top, qMax(1, grid.Rows() - 1)));
-    }
+    placeTop(grid.placeOf(row));
 }
 
 void FlexGrid::changeEvent(QEvent *event)
 {
+    // Back in her window (a workspace over it closed): what she saw before
+    // she left is where her hand goes first.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_cameBackAt = handClock();
     if (event->type() == QEvent::FontChange && m_defaultRowHeight < 0)
         m_view->verticalHeader()->setDefaultSectionSize(defaultRowHeightPixels());
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)

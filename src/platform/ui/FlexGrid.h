@@ -285,9 +285,10 @@ public:
     int enteredRow() const { return m_enteredRow; }
     /// Whether the press under way came at a row a keyed repaint had just
     /// put under the pointer: within a double-click's time of that repaint,
-    /// or before the pointer left that row's place. The press chooses the
-    /// row, which she then sees, and opens no one: no DblClick follows it,
-    /// and a form's pop-up for the row waits for her next press.
+    /// or before the pointer left that row's place (a tremor shorter than a
+    /// drag's start does not leave it). The press opens no one and chooses
+    /// no one: no DblClick follows it, a form's pop-up for the row waits
+    /// for her next press, and Enter still opens the row she chose.
     bool pressUnseen() const { return m_pressUnseen; }
 
     /// Fills the grid with a recordset: columns 1..n in field order, one row
@@ -320,6 +321,45 @@ public:
     /// setRow chooses a row again.
     void clearChoice();
 
+    // A list holds still under her hand. While the pointer is over its
+    // rows, or was within the last kHoldMs, or she came back to its window
+    // within kHoldMs, a keyed repaint (KeptChoice) moves no row on the
+    // screen: a row whose key left the answer stays in its place, greyed
+    // and shut (it is no row of the grid: Rows(), TextMatrix and the
+    // window's own records know only the rows painted), and a row that
+    // arrived is shown after the others. The rows keep the paint's order
+    // underneath (row numbers are the paint's), shown in the order she
+    // saw; the list takes the paint's order on the screen once she has
+    // been away from it for kHoldMs, or at a paint she asked for
+    // (KeptChoice::asked()).
+
+    /// How long her hand, or her coming back to the window, holds the list.
+    static constexpr qint64 kHoldMs = 3000;
+    /// Whether a repaint now would be held (her hand is on the list).
+    bool handOnList() const;
+    /// Whether rows are shown out of the paint's order, or rows that left
+    /// are shown: the list waits for her to be away from it.
+    bool holdingStill() const;
+    /// Lays the rows in the paint's order when she is away from the list
+    /// (the grid asks this itself every half second while it holds still);
+    /// answers whether it did.
+    bool settleIfAway();
+    /// The rows shown that left the list, top to bottom (their key cells,
+    /// as the row key reads them).
+    QStringList leftRows() const;
+    /// The cells whose texts name a row that left, in what a double-click
+    /// or Enter on it says ("FAIRCHILD, ANNE is no longer on this list.");
+    /// without them it says "This line is no longer on this list."
+    void setRowNameColumns(std::initializer_list<int> cols) { m_nameCols = QVector<int>(cols); }
+    /// What a double-click or Enter on a row that left says.
+    QString leftRowWords(int leftIndex) const;
+    /// What the list last said of a row that left ("" before it said any).
+    QString leftTold() const { return m_leftTold; }
+    /// The program's clock for the hand's moments, in milliseconds; tests
+    /// step it forward rather than sleep.
+    static qint64 handClock();
+    static void advanceHandClockForTests(qint64 ms);
+
     /// The item view underneath, for tests and layout.
     QTableView *view() const { return m_view; }
     /// The widget that shows `row` (the header for row 0) and the point of
@@ -343,6 +383,9 @@ signals:
     void MouseUp(int button, int shift, int x, int y);
     void GotFocus();
     void LostFocus();
+    /// A double-click or Enter on a row that left the list: it opened no
+    /// one, and says so over the row in these words.
+    void LeftRowActed(const QString &words);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -379,6 +422,28 @@ private:
     /// Left edge of a column in the view's viewport, where it is drawn now:
     /// a fixed column where it stays while the others scroll.
     int columnLeft(int col) const;
+    /// A row's place from the top of the rows as shown (0 the first), and
+    /// the row shown at a place (a row that left: Rows() and beyond).
+    int placeOf(int row) const;
+    void setTopPlace(int place);
+    int rowAtPlace(int place) const;
+    /// The next row she can choose `steps` places up (negative) or down
+    /// from `row`, passing over rows that left.
+    int rowStepped(int row, int steps) const;
+    /// The rows shown, top to bottom, as a repaint finds them.
+    struct Shown;
+    std::unique_ptr<Shown> shownRows() const;
+    /// Back to the paint's order, rows that left gone (before a paint).
+    void dropHold();
+    /// After a paint: the rows `before` showed stay in their places.
+    void holdRows(const Shown &before);
+    /// Shows the rows in the order of `rows` (the model's rows).
+    void showInOrder(const QVector<int> &rows);
+    /// The model let go of the rows that left (a paint outside KeptChoice).
+    void holdDropped();
+    /// Says that the row that left at `leftIndex` opens nothing.
+    void tellLeft(int leftIndex);
+    int leftIndexOfKey(const QString &key) const;
 
     QTableView *m_view = nullptr;
     FlexGridModel *m_model = nullptr;
@@ -407,6 +472,7 @@ private:
     QTimer *m_fitTimer = nullptr;
     int m_mouseRow = -1;
     int m_mouseCol = -1;
+    int m_mouseLeft = -1; ///< the row that left under the pointer (index among them), -1 for none
     int m_pressedButtons = 0;
     bool m_inDoubleClick = false;
     int m_lastScrollH = 0;
@@ -427,8 +493,20 @@ private:
     /// A repaint put another row under the resting pointer: that place is
     /// not her choice until she moves into another row's place or presses.
     bool m_placeStale = false;
-    QElapsedTimer m_placeChanged;
+    qint64 m_placeChangedAt = -1; ///< handClock() of the repaint that moved it
+    QPoint m_restAt;              ///< where the pointer rested then
     bool m_pressUnseen = false;
+    /// The left row (index among the rows that left) pressed first by a
+    /// double-click, -1 for none.
+    int m_pressedLeft = -1;
+    // Holding still.
+    qint64 m_handSeenAt = -1;   ///< handClock() when the pointer was last over the rows
+    qint64 m_cameBackAt = -1;   ///< handClock() when her window last came forward
+    bool m_holding = false;
+    QString m_chosenLeftKey;    ///< her row, which left while the list held still
+    QVector<int> m_nameCols;
+    QString m_leftTold;
+    QTimer *m_settleTimer = nullptr;
 
     friend class FlexGridModel;
     friend class KeptChoice;
@@ -449,11 +527,14 @@ private:
 /// Whatever the paint does to Row() meanwhile, the choice given back at the
 /// end of the scope stands; the window does not set a row after it.
 ///
-/// Where the list cannot keep her row in its place (at its top, or on a
-/// list its screen holds whole), the paint may put another row under the
-/// resting pointer: that row is not chosen by the pointer's next nudge
-/// (enteredRow()), and a press on it soon after opens no one
-/// (pressUnseen()).
+/// While her hand is on the list (FlexGrid::handOnList()) the paint moves
+/// no row on the screen: rows that left stay in their places, shut, and
+/// rows that arrived wait after the others, until she is away from the
+/// list or asks (asked()). Where a paint she asked for cannot keep her row
+/// in its place (at its top, or on a list its screen holds whole), it may
+/// put another row under the resting pointer: that row is not chosen by
+/// the pointer's next nudge (enteredRow()), and a press on it soon after
+/// opens no one (pressUnseen()).
 class KeptChoice
 {
 public:
@@ -465,6 +546,9 @@ public:
     /// The paint answers a new question of hers (a search she asked): her
     /// old choice is not looked for, and the row the paint chooses stands.
     void anew() { m_anew = true; }
+    /// The paint is one she asked for (Refresh, her sort): it shows the
+    /// paint's order at once, her hand on the list or not.
+    void asked() { m_asked = true; }
 
 private:
     void restore(FlexGrid &grid);
@@ -474,10 +558,16 @@ private:
     QString m_topKey;
     QString m_keyAtPointer;
     int m_row = -1;
-    int m_offset = -1; ///< rows between the top row and hers, -1 when out of sight
+    int m_offset = -1; ///< places between the top row and hers, -1 when out of sight
     int m_top = 1;
+    int m_topPlace = 0;
     bool m_hadChoice = true;
     bool m_anew = false;
+    bool m_asked = false;
+    /// What the screen showed before the paint, when her hand held it.
+    std::unique_ptr<FlexGrid::Shown> m_shown;
+
+    friend class FlexGrid;
 };
 
 /// The text a field value shows in a grid or box: null as "", dates as

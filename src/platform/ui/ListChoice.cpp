@@ -7,10 +7,11 @@ namespace ui {
 ListChoice::ListChoice(FlexGrid &list) : QObject(&list), m_list(&list)
 {
     // Read at the press, where the pointer is: the row pressed then scrolls
-    // into view. A press below the last row leaves the cursor where it
-    // stood: no choice.
+    // into view. A press below the last row, on a row that left the list,
+    // or on a row a repaint had just put under the pointer leaves the
+    // cursor where it stood: no choice.
     connect(&list, &FlexGrid::MouseDown, this, [this](int, int, int, int) {
-        if (m_list && m_list->MouseRow() >= 1)
+        if (m_list && m_list->MouseRow() >= 1 && !m_list->pressUnseen())
             m_made = true;
     });
     connect(&list, &FlexGrid::KeyDown, this, [this](int &key, int) {

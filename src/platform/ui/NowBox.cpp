@@ -17,10 +17,11 @@ NowBox::NowBox(DatePicker *date, DatePicker *time) : QObject(date), m_date(date)
         if (!picker)
             continue;
         connect(picker, &DatePicker::Change, this, [this] {
-            if (m_setting || m_held)
-                return;
-            m_held = true;
-            emit setByNurse();
+            if (!m_setting && !m_held) {
+                m_held = true;
+                emit setByNurse();
+            }
+            emit momentChanged();
         });
     }
 }
@@ -70,14 +71,7 @@ void NowBox::restart(const QDateTime &serverNow)
 void NowBox::hold(const QDateTime &moment)
 {
     m_held = true;
-    const QScopedValueRollback setting(m_setting, true);
-    moveToday();
-    if (m_time) {
-        m_date->setValue(moment.date());
-        m_time->setValue(QDateTime(m_time->Value().date(), moment.time()));
-    } else {
-        m_date->setValue(moment);
-    }
+    show(moment);
 }
 
 void NowBox::setLatestIsToday(bool latestIsToday)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QVariant>
 
 class QTimer;
 
@@ -48,6 +49,10 @@ public:
     bool isHeld() const { return m_held; }
     /// The moment the boxes show.
     QDateTime shown() const;
+    /// The moment as a window's unsaved-work guard compares it: null while
+    /// it follows the clock (the clock moving is no typing of hers), the
+    /// moment shown once it is held.
+    QVariant typedValue() const { return m_held ? QVariant(shown()) : QVariant(); }
     /// The moment to store: the server's now when she never set the boxes
     /// (shown in them first), else the one she set.
     QDateTime momentAtSave();
@@ -61,6 +66,8 @@ public:
 signals:
     /// The nurse set the date or the time by hand.
     void setByNurse();
+    /// The moment shown changed, by the clock or by her hand.
+    void momentChanged();
 
 private:
     void show(const QDateTime &moment);

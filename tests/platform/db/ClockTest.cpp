@@ -48,7 +48,7 @@ TEST(Clock, AStandingClockStandsUntilJumpedAndTheRealOneComesBack)
         const db::ServerMoment moment = db::ServerMoment::from(set);
         clock.jump(4 * 3600);
         EXPECT_EQ(serverGetDate(db), set.addSecs(4 * 3600));
-        EXPECT_EQ(moment.now(), set.addSecs(4 * 3600));
+        EXPECT_EQ(moment.nowToTheSecond(), set.addSecs(4 * 3600));
     }
     EXPECT_LE(qAbs(db::Clock::computerNow().secsTo(QDateTime::currentDateTime())), 1);
 }

@@ -6,7 +6,7 @@
 //   0 values     what every unit speaks: errors, statements and their
 //                values, rows, settings, the small interfaces declared for
 //                the layers above (hook, session, save watcher), the
-//                stand-in's files
+//                stand-in's files, the computer's clocks
 //   1 T-SQL      reading the program's SQL and the stand-in's answers to it
 //                (tokens, types, translation, the engine's functions, the
 //                server's forms of values)
@@ -56,6 +56,7 @@ const QMap<QString, int> kLayer{
     {QStringLiteral("SaveWatcher"), 0},
     {QStringLiteral("StandInFiles"), 0},
     {QStringLiteral("CallCounters"), 0},
+    {QStringLiteral("Clock"), 0},
     // 1 T-SQL
     {QStringLiteral("SqlTokenizer"), 1},
     {QStringLiteral("SchemaTypes"), 1},

@@ -9,6 +9,7 @@
 #include "PointerInput.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTableView>
@@ -52,11 +53,13 @@ struct KeptChoiceTest : ::testing::Test
 
     /// The list painted anew as a window paints it: every row written over,
     /// and its first row set current, as the paint of a new list does.
-    void paint(const QStringList &rows, bool anew = false)
+    void paint(const QStringList &rows, bool anew = false, bool asked = false)
     {
         KeptChoice kept(*grid, FlexGrid::keyColumns({1}));
         if (anew)
             kept.anew();
+        if (asked)
+            kept.asked();
         grid->setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r) {
             grid->setTextMatrix(r + 1, 1, rows[r]);
@@ -73,6 +76,14 @@ struct KeptChoiceTest : ::testing::Test
         for (const QModelIndex &index : grid->view()->selectionModel()->selectedRows(1))
             rows << index.row() + 1;
         return rows;
+    }
+
+    /// The key shown on the screen's `line`th row of the list (1 the top).
+    QString shownAt(int line) const
+    {
+        const int place = grid->view()->verticalScrollBar()->value() + line - 1;
+        const int modelRow = grid->view()->verticalHeader()->logicalIndex(place);
+        return grid->view()->model()->index(modelRow, 1).data().toString();
     }
 
     int rowOf(const QString &id) const
@@ -168,14 +179,16 @@ TEST_F(KeptChoiceTest, ADoubleClickActsOnTheRowPressedWhateverLandsBetweenItsPre
         // row under the pointer.
         const QPoint at = grid->cellPoint(3, 2);
         QTest::mouseClick(grid->inputWidget(1), Qt::LeftButton, Qt::NoModifier, at);
-        paint(c.answer);
+        // Her own sort: the answer lands in its order at once.
+        paint(c.answer, false, true);
         // The ward list's highlight follows the pointer onto the row now
         // under it, another patient's.
         grid->setRow(3);
+        const QString before = chosen();
         acted.clear();
         QTest::mouseDClick(grid->inputWidget(1), Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_EQ(acted, c.acted);
-        EXPECT_EQ(chosen(), c.acted.value(0));
+        EXPECT_EQ(chosen(), c.acted.isEmpty() ? before : c.acted.value(0));
     }
 }
 
@@ -233,7 +246,8 @@ TEST_F(KeptChoiceTest, ARowMovedUnderTheRestingPointerIsNeitherChosenNorOpened)
                     answer.prepend(QStringLiteral("P00"));
                 else
                     answer.removeAll(hers);
-                paint(answer);
+                // A paint she asked for (her sort): it moves rows at once.
+                paint(answer, false, true);
                 const auto patientAtPointer = [&] { return grid->TextMatrix(grid->view()->rowAt(pointer.in(rows).y()) + 1, 1); };
                 const bool stillThere = patientAtPointer() == hers;
                 EXPECT_EQ(stillThere, !fits && change == AddedAbove) << "the list scrolled otherwise than expected";
@@ -254,8 +268,8 @@ TEST_F(KeptChoiceTest, ARowMovedUnderTheRestingPointerIsNeitherChosenNorOpened)
                 const QString under = patientAtPointer();
                 pointer.doubleClick();
                 EXPECT_EQ(acted, stillThere ? QStringList{hers} : QStringList{});
-                EXPECT_EQ(chosen(), under) << "the press chose the row she pressed on";
-                EXPECT_EQ(highlighted(), QList<int>{grid->chosenRow()});
+                EXPECT_EQ(chosen(), stillThere ? under : kept) << "a press that opened no one changed her choice";
+                EXPECT_EQ(highlighted(), kept.isEmpty() && !stillThere ? QList<int>{} : QList<int>{grid->chosenRow()});
 
                 // Into the place of the row above: the highlight follows.
                 pointer.moveTo(rows, grid->cellPoint(grid->view()->rowAt(pointer.in(rows).y()), 2));
@@ -272,4 +286,273 @@ TEST_F(KeptChoiceTest, ANewQuestionStartsOnItsFirstRow)
     ASSERT_EQ(chosen(), QStringLiteral("P05"));
     paint(ids(1, 40), true);
     EXPECT_EQ(chosen(), QStringLiteral("P01"));
+}
+
+// ---- The list holds still under her hand
+
+namespace {
+
+/// Where her hand was when another station's change landed.
+enum class Hand {
+    Resting,   ///< on the list through the repaint
+    CameBack,  ///< back from a workspace a moment before it
+    LeftOnly,  ///< off the list, a second before it
+};
+
+/// The list as another station's change paints it.
+enum class Change { LeftAbove, ArrivedAbove, HersLeft };
+
+/// What she presses where her row stood.
+enum class Press { DoubleClick, SecondDoubleClick, Return, Menu };
+
+QStringList answerTo(const QStringList &list, Change change, const QString &hers)
+{
+    QStringList answer = list;
+    switch (change) {
+    case Change::LeftAbove:
+        answer.removeAt(answer.indexOf(hers) - 1);
+        break;
+    case Change::ArrivedAbove:
+        answer.insert(answer.indexOf(hers), hers + QStringLiteral("A"));
+        break;
+    case Change::HersLeft:
+        answer.removeAll(hers);
+        break;
+    }
+    return answer;
+}
+
+} // namespace
+
+// Another station's discharge or admission lands while her hand is on the
+// list (resting, back from a workspace, or off it a second before): no row
+// moves on the screen. Her hand arriving 0.2 to 2 s after it (the program's
+// clock stepped, not slept) finds at her row's place her row: a
+// double-click, a second double-click, Return and the menu act on her, or,
+// when she left the list, say so over the row and open no one. A list at
+// its top (longer than the screen) and one its screen holds whole.
+TEST_F(KeptChoiceTest, AChangeLandingUnderHerHandMovesNoRow)
+{
+    testsupport::Pointer pointer;
+    QWidget elsewhere; // the toolbar, a workspace: somewhere not the list
+    elsewhere.resize(200, 100);
+    elsewhere.move(700, 0);
+    elsewhere.show();
+    int tried = 0;
+    for (const bool fits : {false, true}) {
+        const QStringList list = fits ? ids(1, 6) : ids(1, 40);
+        for (const Hand hand : {Hand::Resting, Hand::CameBack, Hand::LeftOnly}) {
+            for (const Change change : {Change::LeftAbove, Change::ArrivedAbove, Change::HersLeft}) {
+                for (const Press press : {Press::DoubleClick, Press::SecondDoubleClick, Press::Return, Press::Menu}) {
+                    const int herRow = 2 + tried % 4;
+                    const qint64 arrivesAfter = QList<qint64>{200, 500, 1000, 2000}.at(tried % 4);
+                    ++tried;
+                    const QString hers = list[herRow - 1];
+                    SCOPED_TRACE(QStringLiteral("%1, hand %2, change %3, press %4, arriving %5 ms after")
+                                     .arg(fits ? "a list held whole" : "a list at its top")
+                                     .arg(int(hand))
+                                     .arg(int(change))
+                                     .arg(int(press))
+                                     .arg(arrivesAfter)
+                                     .toStdString());
+                    makeGrid();
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+                    grid->setRowNameColumns({1});
+                    QStringList menuActed;
+                    QObject::connect(grid.get(), &FlexGrid::MouseDown, grid.get(), [&](int button, int, int, int) {
+                        if (button == vbRightButton && grid->MouseRow() >= 1 && !grid->pressUnseen())
+                            menuActed << grid->TextMatrix(grid->MouseRow(), 1);
+                    });
+                    QWidget *rows = grid->inputWidget(1);
+                    paint(list, true);
+                    QCoreApplication::processEvents();
+                    const QPoint at = grid->cellPoint(herRow, 2);
+                    pointer.moveTo(rows, at);
+                    pointer.click();
+                    ASSERT_EQ(chosen(), hers);
+                    if (hand != Hand::Resting) {
+                        pointer.moveTo(&elsewhere, QPoint(50, 50));
+                        FlexGrid::advanceHandClockForTests(hand == Hand::CameBack ? 60000 : 1000);
+                    }
+                    if (hand == Hand::CameBack) {
+                        elsewhere.activateWindow();
+                        QCoreApplication::processEvents();
+                        grid->activateWindow();
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+                    }
+                    ASSERT_TRUE(grid->handOnList());
+
+                    const QStringList answer = answerTo(list, change, hers);
+                    paint(answer);
+                    QCoreApplication::processEvents();
+                    const bool hersStays = change != Change::HersLeft;
+                    EXPECT_EQ(grid->Rows() - 1, answer.size()) << "the rows of the window are the answer's";
+                    // Every row she saw stands where she saw it.
+                    for (int line = 1; line <= list.size() && line <= 8; ++line)
+                        EXPECT_EQ(shownAt(line), list[line - 1]) << "line " << line << " moved";
+                    EXPECT_EQ(chosen(), hersStays ? hers : QString());
+                    EXPECT_EQ(grid->leftRows(),
+                              change == Change::HersLeft    ? QStringList{hers}
+                              : change == Change::LeftAbove ? QStringList{list[herRow - 2]}
+                                                            : QStringList{});
+
+                    // Her hand comes to her row's place.
+                    FlexGrid::advanceHandClockForTests(arrivesAfter);
+                    if (hand != Hand::Resting)
+                        pointer.moveTo(rows, at);
+                    acted.clear();
+                    switch (press) {
+                    case Press::DoubleClick:
+                        pointer.doubleClick();
+                        break;
+                    case Press::SecondDoubleClick:
+                        pointer.doubleClick();
+                        FlexGrid::advanceHandClockForTests(1500);
+                        pointer.doubleClick();
+                        break;
+                    case Press::Return:
+                        QTest::keyClick(grid->view(), Qt::Key_Return);
+                        break;
+                    case Press::Menu:
+                        pointer.click(Qt::RightButton);
+                        break;
+                    }
+                    const QStringList opened = press == Press::Menu ? menuActed : acted;
+                    if (hersStays) {
+                        EXPECT_EQ(opened, QStringList(press == Press::SecondDoubleClick ? 2 : 1, hers));
+                        EXPECT_EQ(chosen(), hers);
+                    } else {
+                        EXPECT_EQ(opened, QStringList{}) << "a row that left opened someone";
+                        if (press != Press::Menu)
+                            EXPECT_EQ(grid->leftTold(), hers + QStringLiteral(" is no longer on this list."));
+                        EXPECT_EQ(chosen(), QString()) << "her choice went to a neighbour";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The list takes the answer's order once she has been away from it for a
+// moment, or at once when she asked (Refresh): rows that left go, rows
+// that arrived take their places, and her row stays chosen by its key.
+TEST_F(KeptChoiceTest, TheListTakesItsOrderWhenSheIsAwayOrAsks)
+{
+    testsupport::Pointer pointer;
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    elsewhere.move(700, 0);
+    elsewhere.show();
+    for (const bool asks : {false, true}) {
+        SCOPED_TRACE(asks ? "Refresh" : "away");
+        makeGrid();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        grid->setRowNameColumns({2});
+        paint(ids(1, 6), true);
+        QCoreApplication::processEvents();
+        pointer.moveTo(grid->inputWidget(1), grid->cellPoint(4, 2));
+        pointer.click();
+        ASSERT_EQ(chosen(), QStringLiteral("P04"));
+        QStringList answer = ids(1, 6);
+        answer.removeAt(1);
+        answer.insert(0, QStringLiteral("P00"));
+        paint(answer);
+        ASSERT_TRUE(grid->holdingStill());
+        EXPECT_EQ(grid->leftRows(), QStringList{QStringLiteral("P02")});
+        EXPECT_EQ(grid->leftRowWords(0), QStringLiteral("name of P02 is no longer on this list."));
+        // Still on the list, or just off it: nothing moves.
+        EXPECT_FALSE(grid->settleIfAway());
+        pointer.moveTo(&elsewhere, QPoint(50, 50));
+        FlexGrid::advanceHandClockForTests(FlexGrid::kHoldMs - 500);
+        EXPECT_FALSE(grid->settleIfAway());
+        if (asks)
+            paint(answer, false, true);
+        else {
+            FlexGrid::advanceHandClockForTests(1000);
+            EXPECT_TRUE(grid->settleIfAway());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(grid->holdingStill());
+        EXPECT_EQ(grid->leftRows(), QStringList{});
+        for (int line = 1; line <= answer.size(); ++line)
+            EXPECT_EQ(shownAt(line), answer[line - 1]);
+        EXPECT_EQ(chosen(), QStringLiteral("P04"));
+        EXPECT_EQ(highlighted(), QList<int>{grid->chosenRow()});
+        // The keys walk the rows as shown.
+        QTest::keyClick(grid->view(), Qt::Key_Up);
+        EXPECT_EQ(chosen(), QStringLiteral("P03"));
+    }
+}
+
+// Held, the keys walk the rows as she sees them, passing over a row that
+// left; Enter on her own row that left says so and opens no one.
+TEST_F(KeptChoiceTest, HeldTheKeysWalkTheRowsAsShown)
+{
+    testsupport::Pointer pointer;
+    makeGrid();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    paint(ids(1, 6), true);
+    QCoreApplication::processEvents();
+    pointer.moveTo(grid->inputWidget(1), grid->cellPoint(3, 2));
+    pointer.click();
+    QStringList answer = ids(1, 6);
+    answer.removeAll(QStringLiteral("P03"));
+    answer.insert(0, QStringLiteral("P00"));
+    paint(answer);
+    ASSERT_EQ(chosen(), QString());
+    acted.clear();
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(acted, QStringList{});
+    EXPECT_EQ(grid->leftTold(), QStringLiteral("This line is no longer on this list."));
+    // Shown: P01 P02 (P03) P04 P05 P06 P00.
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    const QString first = chosen();
+    QStringList walked{first};
+    for (int n = 0; n < 6; ++n) {
+        QTest::keyClick(grid->view(), Qt::Key_Down);
+        walked << chosen();
+    }
+    walked.removeDuplicates();
+    EXPECT_EQ(walked.mid(walked.indexOf(QStringLiteral("P04"))),
+              (QStringList{QStringLiteral("P04"), QStringLiteral("P05"), QStringLiteral("P06"), QStringLiteral("P00")}));
+    QTest::keyClick(grid->view(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(chosen(), QStringLiteral("P01"));
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    EXPECT_EQ(chosen(), QStringLiteral("P04")) << "the walk stopped on a row that left";
+}
+
+// A paint she asked for (her sort) moves the rows under her resting hand,
+// which rested on her row's last line of pixels: a tremor of a pixel across
+// the border into the next row's place chooses no one, and Enter opens her
+// row; a real move into another row's place chooses it, as ever.
+TEST_F(KeptChoiceTest, APixelAcrossARowsBorderAfterARepaintIsNoAim)
+{
+    testsupport::Pointer pointer;
+    makeGrid();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    QObject::connect(grid.get(), &FlexGrid::MouseMove, grid.get(), [this](int, int, int, int) {
+        const int row = grid->enteredRow();
+        if (row >= 1 && row != grid->chosenRow())
+            grid->setRow(row);
+    });
+    paint(ids(1, 6), true);
+    QCoreApplication::processEvents();
+    QWidget *rows = grid->inputWidget(1);
+    const QRect her = grid->cellRect(4, 2);
+    const QPoint lastLine(her.center().x(), her.bottom());
+    pointer.moveTo(rows, grid->cellPoint(3, 2));
+    pointer.moveTo(rows, rows->mapFrom(grid.get(), lastLine));
+    pointer.click();
+    ASSERT_EQ(chosen(), QStringLiteral("P04"));
+    QStringList answer = ids(1, 6);
+    answer.removeFirst();
+    paint(answer, false, true);
+    pointer.nudge(QPoint(0, 1));
+    EXPECT_EQ(chosen(), QStringLiteral("P04")) << "a pixel's tremor chose a row two from hers";
+    acted.clear();
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(acted, QStringList{QStringLiteral("P04")});
+    pointer.nudge(QPoint(0, -(2 * her.height() + 2)));
+    EXPECT_NE(chosen(), QStringLiteral("P04")) << "a real move chose nothing";
 }
