@@ -2,6 +2,7 @@
 
 #include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
+#include "lookups/ShiftOfMoment.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/NowBox.h"
 #include "platform/ui/NumberValue.h"
 #include "platform/ui/OfferText.h"
 #include "records/frmNurseShift.h"
@@ -48,16 +50,11 @@ using ui::kNotification;
 using ui::kConfirmation;
 /// How the administration's and the order's date travel: "12/12/2026 08:30:00 AM".
 const QString kMomentFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-/// The first words of the refusal of a quantity beyond what is left; the
-/// save's own check of the line refuses in them too.
+/// The first words of the refusal of a quantity beyond what is left.
 const QString kInvalidQuantity = QStringLiteral("You have entered an invalid quantity.");
 /// What the check of the doses left lets pass of the sums the server adds
 /// in floating point (a part of a dose worked out to many decimals).
 constexpr double kDoseSlack = 1e-9;
-/// The refusal of the unused quantity's own check inside its save; the
-/// nurse is told in the words of the check before it, with what may be
-/// unused now.
-const QString kUnusedBeyond = QStringLiteral("Invalid quantity entered.");
 
 /// A grid column: its header and width in twips (0 hides it).
 struct GridColumn
@@ -241,6 +238,11 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     txtQuantity->setAutoFillBackground(true);
     dtpADM = ui::make<ui::DatePicker>(fraEntry, "dtpADM");
     dtpADM->setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss tt"));
+    // The moment given shows the server's now and moves with it until she
+    // sets it; its latest day is the server's today, which moves at
+    // midnight.
+    m_now = new ui::NowBox(dtpADM);
+    m_now->setLatestIsToday(true);
     txtRemarks = ui::make<QPlainTextEdit>(fraEntry, "txtRemarks");
     lblEquivalent = ui::make<QLabel>(fraEntry, "lblEquivalent");
     cmdAdvQty = ui::make<QPushButton>(fraEntry, "cmdAdvQty", "Advance Quantity Entry");
@@ -329,6 +331,19 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     // their own questions.
     m_work.follow({.reread = [this] { LoadSequence(ListRead::AsStored); },
                    .controls = {cmdOption[0], cmdUpdate, cmdUpdateUnusedMeds}});
+    // A dose and an unused quantity rely on what is left of the line as it
+    // stands inside their save: another nurse may have given a dose since
+    // the line was chosen.
+    m_work.relyOn(m_administer, [this] {
+        return QList<db::Relied>{db::Relied::limit(chosenLine(), [this, quantity = m_saving](const db::Recordset &now) {
+            return beyondWhatIsLeft(now, quantity, false);
+        })};
+    });
+    m_work.relyOn(m_updateUnused, [this] {
+        return QList<db::Relied>{db::Relied::limit(chosenLine(), [this, quantity = m_saving](const db::Recordset &now) {
+            return beyondWhatIsLeft(now, quantity, true);
+        })};
+    });
     ui::connect(cmdPrintMedsSheet, &QPushButton::clicked, this, &frmAdministeredMeds::cmdPrintMedsSheet_Click);
     ui::connect(cmdSheetPerShift, &QPushButton::clicked, this, &frmAdministeredMeds::cmdSheetPerShift_Click);
     // What the nurse typed and has not recorded or updated is asked about
@@ -340,7 +355,9 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     // hand is the first part, the one Reset starts again.
     guardUnsavedWork({[this] {
                           return QVariant(QVariantList{
-                              QVariantList{ui::typedValues({txtQuantity, dtpADM, txtRemarks}), lblEquivalent->text()},
+                              QVariantList{ui::typedValues({txtQuantity, txtRemarks}), lblEquivalent->text(),
+                                           // The moment moving with the clock is none of hers.
+                                           m_now->isHeld() ? QVariant(dtpADM->Value()) : QVariant()},
                               ui::typedValues({chkOrder, txtRecievedFromPx}),
                               chkOrder->isChecked() ? QVariant(dtpOrder->Value()) : QVariant(),
                               // Ticking the unused entry shows the stored quantity: only
@@ -407,8 +424,7 @@ void frmAdministeredMeds::LoadSequence(ListRead read)
         if (!now.isValid())
             throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
         modStart::ServerDate = now;
-        dtpADM->setMaximumDateTime(modStart::ServerDate);
-        dtpADM->setValue(modStart::ServerDate);
+        m_now->restart(now);
     });
 
     fraUnusedMeds->setEnabled(false);
@@ -453,8 +469,17 @@ QDateTime frmAdministeredMeds::LoadMedicineList(ListRead read)
     db::Batch ask(connection);
     ask.call(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {idNum});
     ask.add(modStart::ServerDateQuestion());
+    // The chosen line stays chosen through a reload: its order date and
+    // quantity from the patient come with the list, and her next Update
+    // goes over them as they stand now (her own kept save among them).
+    const bool chosen = !m_code.isEmpty();
+    const db::HeldRows corrections = lineCorrections(m_drugName);
+    if (chosen)
+        ask.add(corrections.question());
     const QList<db::Recordset> answers =
         ask.answerEach({"medicine list and clock", "questions", QStringLiteral("STATION..sp_Nurse_GetPatientMedicines")});
+    if (chosen)
+        holdCorrections(corrections, answers.at(2));
     bindRows(grid, answers.at(0), listLayout());
     for (int col : {ListQty, ListAdministered, ListUnused})
         grid.setColAlignment(col, ui::flexAlignCenterCenter);
@@ -482,6 +507,7 @@ void frmAdministeredMeds::mshFlexList_Click()
     m_idNum.clear();
     m_code.clear();
     m_requestNum.clear();
+    m_drugName.clear();
     m_transRequestNum.clear();
     txtQuantity->clear();
     txtRemarks->clear();
@@ -503,28 +529,40 @@ void frmAdministeredMeds::mshFlexList_Click()
     lblMed[4]->setText(QStringLiteral(" ") + cell(ListRequestNum));
     lblMed[5]->setText(QStringLiteral(" ") + cell(ListDescription));
     ShowQuantitiesOf(row);
-    ui::numberFieldOf(*txtRecievedFromPx)->setStored(cell(ListFromPatient));
+    m_sawAvailable = number(lblMed[6]->text());
+    m_sawGiven = number(lblMed[7]->text());
     tabAdministered->setTabCaption(0, QStringLiteral("Detailed Transaction of ( ") + cell(ListDescription) +
                                           QStringLiteral(" )"));
     fraEntry->setEnabled(true);
 
-    // The line's postings and its administrations are asked in one trip;
-    // the movements of the first posting then need that posting.
+    // The line's postings, its administrations and its order date and
+    // quantity from the patient as stored are asked in one trip; the
+    // movements of the first posting then need that posting.
     QList<db::Recordset> lineRows;
-    if (!reported([this, &lineRows] {
+    m_drugName = cell(ListDescription);
+    const db::HeldRows corrections = lineCorrections(m_drugName);
+    m_work.forgetAsRead(m_updateMedicine);
+    if (!reported([this, &lineRows, &corrections] {
             db::Batch ask(db::shared());
             ask.call(QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"),
                      {Patient.IdNum.trimmed(), m_code});
             ask.call(QStringLiteral("STATION..sp_Nurse_Get_AdministeredMeds_Details"), {m_idNum, m_code, m_requestNum});
+            ask.add(corrections.question());
             lineRows = ask.answerEach(
                 {"medicine line", "questions", QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem")});
         }))
         return;
+    // Her Update goes over the order date and the quantity from the patient
+    // as these boxes show them: another station's correction since refuses
+    // it, her entries kept.
+    const db::Recordset &stored = lineRows.at(2);
+    holdCorrections(corrections, stored);
     if (!reported([this, &lineRows] { LoadPostedTransactions(lineRows.at(0)); }))
         return;
     LoadAdministrationDetails(lineRows.at(1));
 
-    const QString ordered = cell(ListOrderDate);
+    const QVariant orderedValue = stored.eof() ? QVariant() : stored.field(QStringLiteral("OrderDate"));
+    const QString ordered = orderedValue.isNull() ? QString() : orderedValue.toString();
     if (!ordered.isEmpty()) {
         chkOrder->setChecked(true);
         chkOrder_Click();
@@ -544,6 +582,52 @@ void frmAdministeredMeds::mshFlexList_Click()
     lblEquivalent->clear();
     txtQuantity->clear();
     txtRemarks->clear();
+}
+
+db::HeldRows frmAdministeredMeds::chosenLine() const
+{
+    return db::HeldRows{.subject = QStringLiteral("What is left of ") + m_drugName,
+                        .table = QStringLiteral("STATION..tbNursePatientMedicines"),
+                        .columns = {QStringLiteral("Quantity"), QStringLiteral("QtyFromPatient"), QStringLiteral("Administered")},
+                        .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RequestNum = ?"),
+                        .values = {m_idNum, m_code, m_requestNum}};
+}
+
+std::optional<QString> frmAdministeredMeds::beyondWhatIsLeft(const db::Recordset &now, double quantity, bool unused) const
+{
+    if (now.eof())
+        return QStringLiteral("%1 is no longer on the patient's list of medicines.").arg(m_drugName);
+    const double posted = now.field(QStringLiteral("Quantity")).toDouble();
+    const double fromPatient = now.field(QStringLiteral("QtyFromPatient")).toDouble();
+    const double given = now.field(QStringLiteral("Administered")).toDouble();
+    // An unused quantity is measured against what was posted and not given,
+    // whatever the patient brought; a dose against what is left to give.
+    const double left = unused ? posted - given : posted - fromPatient - given;
+    if (quantity <= left + kDoseSlack)
+        return std::nullopt;
+    const QString since = changedMeanwhileWords(posted - fromPatient, given);
+    const QString most = lookups::numberText(std::max(0.0, left));
+    return unused ? since + QStringLiteral(" The unused quantity should now be <=%1.").arg(most)
+                  : since + QStringLiteral(" %1 left to give now.").arg(most);
+}
+
+void frmAdministeredMeds::holdCorrections(const db::HeldRows &corrections, const db::Recordset &stored)
+{
+    m_work.forgetAsRead(m_updateMedicine);
+    m_work.holdAsRead(m_updateMedicine, db::AsRead(corrections, stored));
+    const QVariant fromPatient = stored.eof() ? QVariant() : stored.field(QStringLiteral("QtyFromPatient"));
+    ui::numberFieldOf(*txtRecievedFromPx)
+        ->setStored(fromPatient.isNull() ? QStringLiteral("0") : lookups::numberText(fromPatient.toDouble()));
+}
+
+db::HeldRows frmAdministeredMeds::lineCorrections(const QString &drugName) const
+{
+    return db::HeldRows{.subject = QStringLiteral("The order date and quantity from the patient of ") + drugName,
+                        .table = QStringLiteral("STATION..tbNursePatientMedicines"),
+                        .columns = {QStringLiteral("QtyFromPatient"), QStringLiteral("OrderDate"), QStringLiteral("UpdatedBy")},
+                        .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RequestNum = ?"),
+                        .values = {m_idNum, m_code, m_requestNum},
+                        .who = QStringLiteral("UpdatedBy")};
 }
 
 void frmAdministeredMeds::LoadPostedTransactions(const db::Recordset &postings)
@@ -657,8 +741,7 @@ void frmAdministeredMeds::cmdReset_Click()
     txtRemarks->clear();
     reported([this] {
         modStart::GetServerDate();
-        dtpADM->setMaximumDateTime(modStart::ServerDate);
-        dtpADM->setValue(modStart::ServerDate);
+        m_now->restart(modStart::ServerDate);
     });
     // The entry starts again as a chosen medicine starts it: the moment
     // moved to now is no typing of hers.
@@ -686,62 +769,49 @@ void frmAdministeredMeds::Save()
         TellInvalidQuantity();
         return;
     }
+    // A moment she set is hers, but never one still to come.
+    const QDateTime now = m_now->serverNow();
+    if (m_now->isHeld() && now.isValid() && m_now->shown() > now) {
+        ui::MsgBox(QStringLiteral("The date and time administered cannot be later than now (%1).")
+                       .arg(QLocale::c().toString(now, kMomentFormat)),
+                   ui::vbInformation, kNotification);
+        dtpADM->setFocus();
+        return;
+    }
     if (ui::MsgBox(QStringLiteral("Save administered medicine?"), ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
         return;
+    // The moment stored: hers, or the server's now as she says Yes (shown
+    // in the box first).
+    const QDateTime given = m_now->momentAtSave();
     const QString nurse = Nurse.code;
-    bool beyondLeft = false;
-    {
-        // The administration and its part of a dose are one record: the
-        // part carries the number the administration received.
-        db::Connection &connection = db::shared();
-        m_administer.run(connection, [&](db::Transaction &transaction) {
-            beyondLeft = false;
-            // What is left was read when the line was chosen: another nurse
-            // may have given a dose since. The line is asked again under an
-            // update lock held to the end of the transaction, in the trip
-            // that records the dose, so that a second station recording at
-            // the same moment reads it only once this dose is in.
-            db::Batch give(connection);
-            give.refuseUnlessFound({QStringLiteral("SELECT 1 AS EnoughLeft FROM STATION..tbNursePatientMedicines WITH "
-                                                   "(UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND RequestNum = ? "
-                                                   "AND isnull(Quantity, 0) - isnull(QtyFromPatient, 0) - "
-                                                   "isnull(Administered, 0) >= ?"),
-                                    {m_idNum, m_code, m_requestNum, quantity - kDoseSlack}},
-                                   kInvalidQuantity);
-            give.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
-                      {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse,
-                       nurse, m_transRequestNum, txtRemarks->toPlainText()});
-            // The batch forgets its statements as it sends them: a copy
-            // tells the check's refusal from any other error.
-            const db::Batch sent = give;
-            db::Recordset given;
-            try {
-                given = give.run();
-            } catch (const db::DbError &error) {
-                if (!sent.refusalOf(error))
-                    throw;
-                transaction.rollback();
-                beyondLeft = true;
-                return;
-            }
-            if (AdvanceQty) {
-                const AdvanceQuantity &part = *AdvanceQty;
-                connection.execute(
-                    QStringLiteral("INSERT INTO STATION..tbAdvMedicineQty (IDNum, DrugID, DrugName, Unit, PostedAmount, "
-                                   "CurrentAmount, AmountAdministered, NurseID, Transdate, Hostname, TransNo) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), HOST_NAME(), ?)"),
-                    {part.IdNum, part.DrugID, part.DrugName, part.Unit, part.PostedAmount, part.CurrentAmount,
-                     part.AmountAdministered, nurse, given.field(QStringLiteral("TransNum")).toString()});
-            }
-        });
+    // The dose, its part of a dose and the check of what is left of the
+    // line go as one save, in one trip. What is left was read when the line
+    // was chosen: another nurse may have given a dose since. The line is
+    // asked again at the head of the save, under its lock held to the end,
+    // so that a second station recording at the same moment reads it only
+    // once this dose is in.
+    db::Connection &connection = db::shared();
+    db::Batch give(connection);
+    give.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
+              {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(given, kMomentFormat), nurse, nurse,
+               m_transRequestNum, txtRemarks->toPlainText()});
+    if (AdvanceQty) {
+        // The part carries the number the administration received: the
+        // line's latest, its own, under the line's lock.
+        const AdvanceQuantity &part = *AdvanceQty;
+        give.add(QStringLiteral("INSERT INTO STATION..tbAdvMedicineQty (IDNum, DrugID, DrugName, Unit, PostedAmount, "
+                                "CurrentAmount, AmountAdministered, NurseID, Transdate, Hostname, TransNo) "
+                                "SELECT ?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), HOST_NAME(), max(TransNum) "
+                                "FROM STATION..tbNurse_AdministeredMedicines WHERE IDNum = ? AND ItemID = ? AND RequestNum = ?"),
+                 {part.IdNum, part.DrugID, part.DrugName, part.Unit, part.PostedAmount, part.CurrentAmount,
+                  part.AmountAdministered, nurse, m_idNum, m_code, m_requestNum});
     }
-    if (beyondLeft) {
-        // Nothing was recorded: the line as it now stands, and what is left
-        // of it told in the words of the check before the question.
-        ReadChosenLineAgain();
-        TellInvalidQuantity();
-        return;
-    }
+    // What is left of the line is asked at the head of the save (relyOn):
+    // beyond it, nothing is recorded, she is told what another nurse did
+    // since she chose the line and what is left now, and her quantity and
+    // remarks stay to be mended.
+    m_saving = quantity;
+    m_administer.run(connection, give);
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
 }
 
@@ -764,26 +834,21 @@ void frmAdministeredMeds::ShowQuantitiesOf(int row)
     lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
 }
 
-void frmAdministeredMeds::ReadChosenLineAgain()
+QString frmAdministeredMeds::changedMeanwhileWords(double available, double givenNow) const
 {
-    // The list as stored, her line kept chosen; the entry keeps what she
-    // typed.
-    if (!reported([this] { LoadMedicineList(ListRead::AsStored); }))
-        return;
-    ui::FlexGrid &grid = *mshFlexList;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        const auto cell = [&](int col) { return cellOf(grid, row, col); };
-        if (cell(ListCode) != m_code || cell(ListRequestNum) != m_requestNum)
-            continue;
-        ShowQuantitiesOf(row);
-        grid.setRow(row);
-        markCurrentRow(grid);
-        m_listRow = row;
-        return;
-    }
-    // Her line is gone from the list: nothing is left to give of it.
-    lblMed[6]->setText(QStringLiteral(" 0"));
-    lblMed[7]->setText(QStringLiteral(" 0"));
+    // Told from the line as it stands now against what the panel showed
+    // when she chose it.
+    const QString drug = lblMed[5]->text().trimmed();
+    const double given = givenNow - m_sawGiven;
+    QStringList what;
+    if (given != 0)
+        what << QStringLiteral("another nurse recorded %1 of it as given").arg(lookups::numberText(given));
+    if (available != m_sawAvailable)
+        what << QStringLiteral("its quantity posted less what the patient brought became %1 (it was %2)")
+                    .arg(lookups::numberText(available), lookups::numberText(m_sawAvailable));
+    if (what.isEmpty())
+        what << QStringLiteral("another nurse changed it");
+    return QStringLiteral("Since you chose %1, %2.").arg(drug, what.join(QStringLiteral(" and ")));
 }
 
 void frmAdministeredMeds::chkOrder_Click()
@@ -827,10 +892,25 @@ void frmAdministeredMeds::cmdUpdate_Click()
     const ui::NumberField &fromPatient = *ui::numberFieldOf(*txtRecievedFromPx);
     const QVariant received =
         txtRecievedFromPx->text().trimmed().isEmpty() ? QVariant() : ui::savedValue(fromPatient);
-    m_updateMedicine.callProcedure(
-        {lblMed[4]->text().trimmed(), received,
-         chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
-         signer->code});
+    // Her last Update may or may not have been kept: what it would go over
+    // is then what is stored now, her own Update perhaps among it. She has
+    // chosen to send it again; the boxes keep what she typed.
+    if (m_correctionsInDoubt) {
+        const db::HeldRows corrections = lineCorrections(m_drugName);
+        m_work.forgetAsRead(m_updateMedicine);
+        m_work.readAsRead(m_updateMedicine, db::AsRead(corrections));
+        m_correctionsInDoubt = false;
+    }
+    try {
+        m_updateMedicine.callProcedure(
+            {lblMed[4]->text().trimmed(), received,
+             chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
+             signer->code});
+    } catch (const db::DbError &error) {
+        // Told by the boundary; only the doubt is noted here.
+        m_correctionsInDoubt = error.fault() == db::DbError::Fault::CommitInDoubt;
+        throw;
+    }
     ui::MsgBox(QStringLiteral("Medicine : ") + lblMed[5]->text().trimmed() + QStringLiteral(" Successfully Updated."),
                ui::vbInformation, kNotification);
     cmdUpdate->setEnabled(false);
@@ -899,22 +979,15 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
     // since. It is asked again in the write's own trip, under the line's
     // lock held to the end of the save.
     db::Batch save(db::shared());
-    save.refuseUnlessFound({QStringLiteral("SELECT 1 AS EnoughLeft FROM STATION..tbNursePatientMedicines WITH "
-                                           "(UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND RequestNum = ? "
-                                           "AND isnull(Quantity, 0) - isnull(Administered, 0) >= ?"),
-                            {Patient.IdNum.trimmed(), cellOf(grid, row, ListCode), cellOf(grid, row, ListRequestNum),
-                             unused - kDoseSlack}},
-                           kUnusedBeyond);
     save.add(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
                             "WHERE SequenceNumber = ? and RefNum = ?;"),
              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
-    if (m_updateUnused.run(db::shared(), save).refusal) {
-        // Nothing was saved: the line as stored now, and what may be unused
-        // of it told in the words of the check before the save.
-        ReadChosenLineAgain();
-        refuse(mshFlexList->chosenRow() > 0 ? mshFlexList->chosenRow() : row);
-        return;
-    }
+    // What may be unused of the line is asked at the head of the save
+    // (relyOn): another nurse may have given a dose since the list was
+    // read. Beyond it nothing is saved, she is told what changed, and her
+    // quantity stays.
+    m_saving = unused;
+    m_updateUnused.run(db::shared(), save);
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
 }
 
@@ -934,10 +1007,19 @@ void frmAdministeredMeds::cmdSheetPerShift_Click()
     const std::optional<QString> shift = frmNurseShift::ask();
     if (!shift || shift->trimmed().isEmpty())
         return;
-    // The shift goes as it is stored, trailing blanks and all: the sheet
-    // selects the notes and doses of that shift by it.
+    // The shift goes as it is stored, trailing blanks and all, and its hours
+    // on that day after it: the sheet lists the doses and notes of those
+    // hours, from the evening into the next morning for a night shift. A
+    // shift whose name writes no hours is the whole day.
+    const QDate date = lookups::toDateTime(day->from).date();
+    QDateTime from(date, QTime(0, 0));
+    QDateTime to(date.addDays(1), QTime(0, 0));
+    if (const std::optional<lookups::ShiftHours> hours = lookups::shiftHours(shift->trimmed())) {
+        from = QDateTime(date, QTime(0, 0)).addSecs(qint64(hours->start) * 60);
+        to = QDateTime(hours->crossesMidnight() ? date.addDays(1) : date, QTime(0, 0)).addSecs(qint64(hours->end) * 60);
+    }
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Medication_SheetShift.rpt"),
                          {Patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress, *shift,
-                          day->from});
+                          day->from, from, to});
     modStart::ShowReport(false, QStringLiteral("Medication Sheet per Shift"), false, false);
 }

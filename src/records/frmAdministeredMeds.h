@@ -9,6 +9,7 @@
 // The side menu opens it after a user validation, with the patient and the
 // nurse who signed as values; she signs every administration.
 
+#include "platform/db/AsRead.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
 #include "records/MedicineListUpdate.h"
@@ -34,6 +35,7 @@ class Recordset;
 }
 namespace ui {
 class DatePicker;
+class NowBox;
 class FlexGrid;
 class TabControl;
 } // namespace ui
@@ -76,6 +78,8 @@ public:
     QGroupBox *fraEntry = nullptr;
     QLineEdit *txtQuantity = nullptr;
     ui::DatePicker *dtpADM = nullptr;
+    /// Keeps dtpADM on the server's now until she sets it.
+    ui::NowBox *m_now = nullptr;
     QPlainTextEdit *txtRemarks = nullptr;
     QLabel *lblEquivalent = nullptr;
     QPushButton *cmdAdvQty = nullptr;
@@ -135,9 +139,6 @@ private:
     /// Tells that the quantity typed is beyond what is left of the line,
     /// and puts the nurse back on it.
     void TellInvalidQuantity();
-    /// Reads the list again as stored, keeping her line chosen, and shows
-    /// what is posted and given of it now; the entry stays as typed.
-    void ReadChosenLineAgain();
     /// Shows what is posted (less what the patient brought) and given of
     /// the list's row in the panel.
     void ShowQuantitiesOf(int row);
@@ -148,9 +149,37 @@ private:
     QString m_idNum;
     QString m_code;
     QString m_requestNum;
+    QString m_drugName;
+    /// The line's last Update was told in doubt: its held corrections may
+    /// be older than what it stored.
+    bool m_correctionsInDoubt = false;
     QString m_transRequestNum;
     /// The row of the medicine list the entry belongs to (0: none chosen).
     int m_listRow = 0;
+    /// What the panel showed of the chosen line when she chose it: posted
+    /// (less what the patient brought) and given. A refusal inside a save
+    /// tells her what changed since, against these.
+    double m_sawAvailable = 0;
+    double m_sawGiven = 0;
+    /// The line's order date and quantity from the patient as stored: what
+    /// its Update writes over, read with the line's choice.
+    db::HeldRows lineCorrections(const QString &drugName) const;
+    /// The chosen line's quantities: a dose's and an unused quantity's save
+    /// rely on what is left of it, asked under the line's lock.
+    db::HeldRows chosenLine() const;
+    /// The refusal of a dose (or an unused quantity) of `quantity` beyond
+    /// what the line `now` leaves; nothing when it fits.
+    std::optional<QString> beyondWhatIsLeft(const db::Recordset &now, double quantity, bool unused) const;
+    /// The quantity of the dose or unused quantity being saved.
+    double m_saving = 0;
+    /// Holds the line's corrections as `stored` answered them for its
+    /// Update, and shows the quantity from the patient from that answer.
+    void holdCorrections(const db::HeldRows &corrections, const db::Recordset &stored);
+    /// The words of a save refused inside its transaction because another
+    /// station gave a dose of the line (or changed what the patient
+    /// brought) since she chose it, from the line as it stands now: what is
+    /// posted less what the patient brought, and what is given.
+    QString changedMeanwhileWords(double available, double given) const;
 
     /// The window's saves. A kept dose, update or unused quantity reads the
     /// list again as the dose left it, after its words; a doubt leaves the

@@ -1,5 +1,7 @@
 #include "records/frmFluid.h"
 
+#include "lookups/ShiftOfMoment.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
@@ -181,6 +183,28 @@ QString frmFluid::dateText() const
     return QLocale::c().toString(dtpDate->Value().date(), QStringLiteral("MM/dd/yyyy"));
 }
 
+db::HeldRows frmFluid::shiftRow(int Index, const QString &date) const
+{
+    QStringList columns;
+    for (const char *column : frmFluid_detail::kFluidColumns)
+        columns << QLatin1String(column);
+    columns << QStringLiteral("NurseID") << QStringLiteral("Transdate");
+    // Named as its column is headed: "the 1st shift", "the 10 PM - 6 AM
+    // shift", "the 24-hour total".
+    QString column = lblShift[std::size_t(Index)]->text().simplified();
+    if (Index == 3)
+        column = QStringLiteral("24-hour total");
+    else if (!column.endsWith(QLatin1String("shift")))
+        column += QStringLiteral(" shift");
+    return db::HeldRows{.subject = QStringLiteral("The fluid balance of the %1 of %2").arg(column, date),
+                        .table = QStringLiteral("STATION..tbNurseFluid"),
+                        .columns = columns,
+                        .where = QStringLiteral("IDNum = ? AND DateEntered = ? AND Shift = ?"),
+                        .values = {IdNum, date, QString::number(Index)},
+                        .who = QStringLiteral("NurseID"),
+                        .when = QStringLiteral("Transdate")};
+}
+
 void frmFluid::Form_Load()
 {
     const clsParameters &parameters = modStart::Parameters();
@@ -196,15 +220,22 @@ void frmFluid::Form_Load()
         lblShift[column]->setText(sixAm ? hours[column] : places[column]);
     Label29->setText(sixAm ? QString() : parameters.NurseStationShiftFIFO());
     Label29->setVisible(!Label29->text().isEmpty());
-    // The sheet opens on the server's day, the day a shift is filed under:
-    // a server date that could not be read holds every shift's Save with the
-    // day's entries, rather than file the shift under the workstation's day.
+    // The sheet opens on the day the shift under way began: the night
+    // shift's hours after midnight belong to the evening before, so the
+    // night's nurses before and after midnight fill one column, and the
+    // next night's find it empty. A server date that could not be read
+    // holds every shift's Save with the day's entries, rather than file the
+    // shift under the workstation's day.
+    const QStringList shifts = sixAm ? QStringList{QStringLiteral("6AM-2PM"), QStringLiteral("2PM-10PM"),
+                                                   QStringLiteral("10PM-6AM")}
+                                     : QStringList{QStringLiteral("7AM-3PM"), QStringLiteral("3PM-11PM"),
+                                                   QStringLiteral("11PM-7AM")};
     m_work.opening();
     m_work.read(
-        [this] {
+        [this, shifts] {
             modStart::GetServerDate();
             const QSignalBlocker quiet(dtpDate);
-            dtpDate->setValue(modStart::ServerDate.date());
+            dtpDate->setValue(lookups::shiftOfMoment(modStart::ServerDate, shifts).day);
             LoadFluidEntries(dateText());
         },
         [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
@@ -263,24 +294,32 @@ void frmFluid::LoadFluidEntries(const QString &dateText)
     for (ShiftBoxes *row : volumes())
         for (QLineEdit *box : *row)
             quiet.push_back(std::make_unique<QSignalBlocker>(box));
-    // A shift's Save replaces its row of the day: it goes only over the
-    // day's rows read here.
-    const db::Recordset stored = RecordSave::readHeld(
-        m_replace, QStringLiteral("The fluid balance of the day"), QStringLiteral("STATION..tbNurseFluid"),
-        QStringLiteral("Shift, Oral, Parenteral, InputTotal, Urine, Drainage, Others, OutputTotal"),
-        QStringLiteral("IDNum = ? AND DateEntered = ?"), {IdNum, dateText}, QStringLiteral("NurseID"));
+    // Each shift's Save replaces its own row of the day, and goes only over
+    // that row as its column was filled from it: the four rows are asked in
+    // one trip, one question a column.
+    db::Batch ask(db::shared());
+    std::array<db::HeldRows, 4> questions;
+    for (int column = 0; column < 4; ++column) {
+        questions[std::size_t(column)] = shiftRow(column, dateText);
+        ask.add(questions[std::size_t(column)].question());
+    }
+    const QList<db::Recordset> answers =
+        ask.answerEach({"fluid balance shifts", "shifts", QStringLiteral("STATION..tbNurseFluid")});
     const std::array<ShiftBoxes *, 7> boxes = rows();
-    for (int r = 0; r < stored.recordCount(); ++r) {
-        const int shift = stored.value(r, QStringLiteral("Shift")).toString().trimmed().toInt();
-        if (shift < 0 || shift > 3)
-            continue;
-        for (std::size_t row = 0; row < boxes.size(); ++row) {
-            QLineEdit *box = (*boxes[row])[std::size_t(shift)];
-            const QString text = stored.value(r, QLatin1String(frmFluid_detail::kFluidColumns[row])).toString();
-            if (ui::NumberField *volume = ui::numberFieldOf(*box))
-                volume->setStored(text);
-            else
-                box->setText(text);
+    for (int column = 0; column < 4; ++column) {
+        const db::Recordset &stored = answers.at(column);
+        m_heldShift[std::size_t(column)] = db::AsRead(questions[std::size_t(column)], stored);
+        // Two rows of one shift (written before the save replaced its row
+        // in one transaction): the later one is shown.
+        for (int r = 0; r < stored.recordCount(); ++r) {
+            for (std::size_t row = 0; row < boxes.size(); ++row) {
+                QLineEdit *box = (*boxes[row])[std::size_t(column)];
+                const QString text = stored.value(r, QLatin1String(frmFluid_detail::kFluidColumns[row])).toString();
+                if (ui::NumberField *volume = ui::numberFieldOf(*box))
+                    volume->setStored(text);
+                else
+                    box->setText(text);
+            }
         }
     }
     for (int column = 0; column < 4; ++column)
@@ -329,15 +368,25 @@ void frmFluid::cmdSave_Click(int Index)
         values << (volume ? ui::savedValue(*volume) : QVariant(box->text().trimmed()));
     }
     values << signer->code;
+    // The save goes over this shift's row as the column was filled from it
+    // (asked again at its head, under its lock, which also holds the key
+    // where there was none): another nurse's save of this shift since
+    // refuses it, her typing kept; one of another shift does not.
+    m_work.forgetAsRead(m_replace);
+    m_work.holdAsRead(m_replace, m_heldShift[std::size_t(Index)]);
     RecordSave::replace(
         m_replace,
-        QStringLiteral("DELETE STATION..TBNURSEFLUID WITH (HOLDLOCK) WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?"),
+        QStringLiteral("DELETE STATION..TBNURSEFLUID WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?"),
         {IdNum, shift, dateText()},
         QStringLiteral("INSERT INTO STATION..tbNurseFluid (IDNum, DateEntered, Shift, Oral, Parenteral, InputTotal, "
                        "Urine, Drainage, Others, OutputTotal, NurseID, Transdate, Hostname) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name())"),
         values);
     m_savedColumns[std::size_t(Index)] = columnVolumes(Index);
+    // Her next Save of this shift goes over what this one stored.
+    const QList<db::AsRead> stored = m_work.asReadOf(m_replace.name());
+    if (!stored.isEmpty())
+        m_heldShift[std::size_t(Index)] = stored.first();
     ui::tell(QStringLiteral("Record updated."));
 }
 

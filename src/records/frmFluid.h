@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/db/AsRead.h"
+#include "platform/ui/WindowWork.h"
 #include "records/RecordSave.h"
 
 #include <QDate>
@@ -89,6 +91,13 @@ private:
     std::array<QVariantList, 4> m_savedColumns;
     /// The date whose entries are shown, kept when the nurse stays on them.
     QDate m_shownDate;
+    /// What each column's Save goes over: its own shift's row of the date,
+    /// as the column was filled from it (or as its last Save stored it).
+    /// Another nurse's Save of another shift of the same day is no change
+    /// to this one's.
+    std::array<db::AsRead, 4> m_heldShift;
+    /// The question of one shift's stored row of `date` (date text).
+    db::HeldRows shiftRow(int Index, const QString &date) const;
     /// Reads the picked date's entries through the window's owner: a
     /// shift's Save replaces its stored row for the date, so the columns
     /// stay shut over a date not read.

@@ -3,6 +3,7 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/NowBox.h"
 #include "platform/ui/NumberValue.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
@@ -75,6 +77,10 @@ frmMedicationRecord::frmMedicationRecord(QWidget *parent) : ui::Form(parent)
     DTOralDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     DTOralTime = ui::make<ui::DatePicker>(this, "DTOralTime");
     DTOralTime->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    // Each section's date and time show the server's now and move with it
+    // until she sets either; a save stores the moment shown.
+    m_now[0] = new ui::NowBox(DTParDate, DTParTime);
+    m_now[1] = new ui::NowBox(DTOralDate, DTOralTime);
     cmbListSite = ui::make<QComboBox>(this, "cmbListSite");
     cmbListSite->setEditable(true);
     cmbListSite->setMinimumWidth(90);
@@ -163,9 +169,10 @@ QVariantList frmMedicationRecord::sectionValues(int index) const
     if (index == 0)
         boxes.push_back(cmbListSite);
     boxes.insert(boxes.end(), entry.details.begin(), entry.details.end());
-    boxes.insert(boxes.end(), {entry.date, entry.time});
     boxes.insert(boxes.end(), entry.measures.begin(), entry.measures.end());
-    return ui::typedValues(boxes);
+    // The date and time moving with the clock are none of hers.
+    const ui::NowBox &now = *m_now[std::size_t(index)];
+    return {ui::typedValues(boxes), now.isHeld() ? QVariant(now.shown()) : QVariant()};
 }
 
 void frmMedicationRecord::setPatient(const PatientInWork &patient)
@@ -184,6 +191,15 @@ frmMedicationRecord::Section frmMedicationRecord::section(int index) const
 
 void frmMedicationRecord::Form_Load()
 {
+    // The sections start at the server's now, read as the form opens; a
+    // clock that could not be read is asked again at the save.
+    try {
+        modStart::GetServerDate();
+        for (ui::NowBox *now : m_now)
+            now->follow(modStart::ServerDate);
+    } catch (const db::DbError &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
     clearSection(0);
     clearSection(1);
     // Both sections are empty again: nothing typed is left to lose.
@@ -192,12 +208,12 @@ void frmMedicationRecord::Form_Load()
 
 void frmMedicationRecord::clearSection(int index)
 {
-    // The time last read from the server, which the workspace keeps fresh.
-    const QDateTime now = modStart::ServerDate;
+    // A new entry: its date and time show the server's now again and move
+    // with it.
+    ui::NowBox &now = *m_now[std::size_t(index)];
+    if (now.serverNow().isValid())
+        now.restart(now.serverNow());
     const Section entry = section(index);
-    entry.date->setValue(now);
-    // A time-only picker keeps its own date: only the time is set.
-    entry.time->setValue(QDateTime(entry.time->Value().date(), now.time()));
     for (QLineEdit *box : entry.details)
         box->clear();
     for (QLineEdit *box : entry.measures)
@@ -268,9 +284,17 @@ void frmMedicationRecord::saveEntry(int index)
         modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
     if (!signer)
         return;
+    // The moment stored: the one she set, or the server's now as she signed
+    // (shown in the boxes first).
+    ui::NowBox &now = *m_now[std::size_t(index)];
+    if (!now.isHeld() && !now.serverNow().isValid()) {
+        modStart::GetServerDate();
+        now.follow(modStart::ServerDate);
+    }
+    const QDateTime given = now.momentAtSave();
     QVariantList values{m_patient.HospNum, m_patient.IdNum, m_itemCode[index], entry.details[0]->text(),
-                        entry.details[1]->text(), entry.date->Value().date().toString(QStringLiteral("MM/dd/yyyy")),
-                        QLocale::c().toString(entry.time->Value().time(), QStringLiteral("hh:mm:ss AP")),
+                        entry.details[1]->text(), given.date().toString(QStringLiteral("MM/dd/yyyy")),
+                        QLocale::c().toString(given.time(), QStringLiteral("hh:mm:ss AP")),
                         parenteral ? QStringLiteral("1") : QStringLiteral("2")};
     if (parenteral)
         values << site;

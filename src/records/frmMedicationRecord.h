@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 namespace ui {
 class DatePicker;
+class NowBox;
 }
 
 class frmMedicationRecord : public ui::Form
@@ -98,6 +99,8 @@ private:
 
     PatientInWork m_patient;
     std::array<QString, 2> m_itemCode;
+    /// Each section's date and time on the server's now (0 parenteral, 1 oral).
+    std::array<ui::NowBox *, 2> m_now{};
 
     ui::WindowWork m_work{this};
     /// A section's Save: its row.

@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
 #include "records/frmAdministeredMeds.h"
@@ -18,6 +19,7 @@
 #include "startup/modStartReports.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -249,19 +251,26 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
     const Case cases[] = {
         {"the last dose given by two nurses", 2, 9, "1",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 1"),
-         "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 0 left.", 10},
+         "Since you chose PARACETAMOL 500 MG TABLET, another nurse recorded 1 of it as given. 0 left to give now."
+         " Nothing was saved; your entries are still on the screen.", 10},
         {"a dose given meanwhile, hers beyond what is left", 1, 0, "5",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2"),
-         "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 3 left.", 2},
+         "Since you chose OMEPRAZOLE 40 MG VIAL, another nurse recorded 2 of it as given. 3 left to give now."
+         " Nothing was saved; your entries are still on the screen.", 2},
         {"the patient's own vials entered meanwhile", 1, 0, "5",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 1"),
-         "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 4 left.", 0},
+         "Since you chose OMEPRAZOLE 40 MG VIAL, its quantity posted less what the patient brought became 4 (it was 5). "
+         "4 left to give now. Nothing was saved; your entries are still on the screen.", 0},
         {"a dose given meanwhile, hers within what is left", 1, 0, "3",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2"), "", 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::UndoTransaction undo(db.connection());
+        // Each case from the lines as posted: the save's refusal is told
+        // once its own transaction has ended, so no case runs inside one.
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = 0, QtyFromPatient = 0 WHERE IDNum = ?"),
+                {patient.IdNum});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurse_AdministeredMedicines WHERE IDNum = ?"), {patient.IdNum});
         const QString item = c.row == 1 ? QStringLiteral("PH-OMEP40") : QStringLiteral("PH-PARA5");
         choose(c.row);
         if (c.givenBefore > 0) {
@@ -271,6 +280,7 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
         }
         const int before = administrations();
         form.txtQuantity->setText(QLatin1String(c.typed));
+        form.txtRemarks->setPlainText(QStringLiteral("after breakfast"));
         script.clearShown();
         {
             ui::DialogScript nurse;
@@ -290,7 +300,7 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
             EXPECT_EQ(administrations(), before + (refused ? 0 : 1));
             if (refused) {
                 EXPECT_EQ(form.txtQuantity->text(), QLatin1String(c.typed)) << "her quantity stays to be mended";
-                EXPECT_EQ(form.lblMed[7]->text().trimmed(), lookups::numberText(c.administered));
+                EXPECT_EQ(form.txtRemarks->toPlainText(), QStringLiteral("after breakfast")) << "and her remarks";
             }
         }
         EXPECT_EQ(line(item).field(QStringLiteral("Administered")).toDouble(), c.administered);
@@ -299,8 +309,8 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
 
 // Another nurse's dose between her unused quantity typed and its Update:
 // the save asks what is left of the line again under its lock, and an unused
-// quantity beyond it is refused in the words of the check before it, with
-// what may be unused now; nothing is stored.
+// quantity beyond it is refused in words that name the other nurse's dose
+// and what may be unused now; nothing is stored and her quantity stays.
 TEST_F(AdministeredMedsTest, AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefusedInsideItsSave)
 {
     struct Case
@@ -311,12 +321,14 @@ TEST_F(AdministeredMedsTest, AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefused
     };
     // Five vials posted; another nurse gives two meanwhile.
     const Case cases[] = {
-        {"5", "Invalid quantity entered. It should be <=3", 0},
+        {"5", "Since you chose OMEPRAZOLE 40 MG VIAL, another nurse recorded 2 of it as given. The unused quantity "
+              "should now be <=3. Nothing was saved; your entries are still on the screen.", 0},
         {"3", "Unused medicine(s) successfully saved.", 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        testsupport::UndoTransaction undo(db.connection());
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = 0 WHERE IDNum = ?"), {patient.IdNum});
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET QuantityRec = 0 WHERE SequenceNumber = 9001"));
         choose(1);
         script.clearShown();
         form.chkUnusedEntry->setChecked(true);
@@ -329,6 +341,8 @@ TEST_F(AdministeredMedsTest, AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefused
         EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
         const db::Recordset card = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("SequenceNumber = 9001"));
         EXPECT_EQ(card.field(QStringLiteral("QuantityRec")).toDouble(), c.stored);
+        if (c.stored == 0)
+            EXPECT_EQ(form.txtUnused->text(), QLatin1String(c.typed)) << "what she typed stays";
     }
 }
 
@@ -605,6 +619,180 @@ TEST_F(AdministeredMedsTest, TheOrderDateAndThePatientsQuantityUpdateTheLine)
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?")});
 }
 
+// Another station's correction of the line between her choice and her
+// Update: the order date and the quantity from the patient are held as her
+// boxes were filled from them, so hers is refused, told who changed them,
+// and her entries stay; another nurse's dose of the line is no change to
+// them and lets her Update through.
+TEST_F(AdministeredMedsTest, AnUpdateOverAnotherStationsCorrectionIsRefusedAndKeepsHerEntries)
+{
+    struct Case
+    {
+        const char *name;
+        const char *otherStation;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the quantity from the patient corrected meanwhile",
+         "UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 1, UpdatedBy = '10232'", true},
+        {"the order date set meanwhile",
+         "UPDATE STATION..tbNursePatientMedicines SET OrderDate = '2026-12-11 08:00:00', UpdatedBy = '10232'", true},
+        {"a dose given meanwhile", "UPDATE STATION..tbNursePatientMedicines SET Administered = 1", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 0, OrderDate = NULL, "
+                               "Administered = 0, UpdatedBy = NULL WHERE IDNum = ?"),
+                {patient.IdNum});
+        choose(1);
+        script.clearShown();
+        form.chkFromPx->setChecked(true);
+        form.txtRecievedFromPx->setText(QStringLiteral("2"));
+        db.exec(QLatin1String(c.otherStation) + QStringLiteral(" WHERE IDNum = ? AND ItemID = 'PH-OMEP40'"), {patient.IdNum});
+        if (c.refused)
+            script.pressOnBox(Qt::Key_Return); // No, the default: her entries stay
+        else
+            script.answer(ui::vbOK);
+        form.cmdUpdate->click();
+        EXPECT_FALSE(db.connection().inTransaction());
+        const db::Recordset stored = line(QStringLiteral("PH-OMEP40"));
+        if (c.refused) {
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(script.messages().first().startsWith(
+                QStringLiteral("The order date and quantity from the patient of OMEPRAZOLE 40 MG VIAL was changed at "
+                               "another station since this window read it (by 10232")))
+                << script.messages().first().toStdString();
+            EXPECT_EQ(form.txtRecievedFromPx->text(), QStringLiteral("2")) << "her quantity stays";
+            EXPECT_TRUE(form.chkFromPx->isChecked());
+            EXPECT_EQ(stored.text(QStringLiteral("UpdatedBy")), QStringLiteral("10232")) << "the other station's stands";
+        } else {
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Medicine : OMEPRAZOLE 40 MG VIAL Successfully Updated.")});
+            EXPECT_EQ(stored.field(QStringLiteral("QtyFromPatient")).toDouble(), 2.0);
+        }
+    }
+}
+
+// A dose recorded in a window opened before midnight and saved after it:
+// the moment stored is the server's as she saves, on the new day, unless she
+// set it herself; a moment she set is never one still to come.
+TEST_F(AdministeredMedsTest, ADoseSavedAfterMidnightIsStoredAtTheSavesMomentOrHers)
+{
+    struct Case
+    {
+        const char *name;
+        QDateTime set;           // set by hand (invalid: untouched)
+        qint64 wait;             // seconds between her typing and her Save
+        const char *stored;      // "" when refused
+    };
+    const Case cases[] = {
+        {"untouched, the save's moment", {}, 60, "2026-12-19 00:00:30"},
+        {"set by hand before midnight", QDateTime(QDate(2026, 12, 18), QTime(23, 45)), 60, "2026-12-18 23:45:00"},
+        {"set by hand later than now", QDateTime(QDate(2026, 12, 18), QTime(23, 59, 45)), 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::UndoTransaction undo(db.connection());
+        serverClock.set(QDateTime(QDate(2026, 12, 18), QTime(23, 59, 30)));
+        choose(1);
+        EXPECT_EQ(form.dtpADM->Value(), QDateTime(QDate(2026, 12, 18), QTime(23, 59, 30)));
+        form.txtQuantity->setText(QStringLiteral("1"));
+        serverClock.jump(c.wait);
+        if (c.set.isValid())
+            form.dtpADM->setValue(c.set);
+        script.clearShown();
+        if (*c.stored)
+            script.answer(ui::vbYes);
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        const db::Recordset given = db.rows(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ?"),
+                                            {patient.IdNum});
+        if (*c.stored) {
+            EXPECT_EQ(script.messages().last(), QStringLiteral("Administered medicines successfully recorded."));
+            ASSERT_EQ(given.recordCount(), 1);
+            EXPECT_EQ(lookups::toDateTime(given.field(QStringLiteral("AdministeredDate"))),
+                      QDateTime::fromString(QLatin1String(c.stored), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            // The next entry starts at the server's now again.
+            EXPECT_EQ(form.dtpADM->Value(), QDateTime(QDate(2026, 12, 19), QTime(0, 0, 30)));
+        } else {
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral(
+                                             "The date and time administered cannot be later than now (12/18/2026 11:59:30 PM).")});
+            EXPECT_EQ(given.recordCount(), 0);
+            EXPECT_EQ(form.txtQuantity->text(), QStringLiteral("1"));
+        }
+    }
+}
+
+// The sheet of one shift lists the doses given and the notes written in
+// that shift's hours on the day chosen, the night shift from 10 PM into the
+// next morning: a dose at 00:00 or 05:59 is the night's of the day before,
+// one at 06:00 the next day shift's.
+TEST_F(AdministeredMedsTest, TheSheetPerShiftListsExactlyThatShiftsHours)
+{
+    setting(QStringLiteral("ShowMedSheetByShift"), QStringLiteral("1"));
+    for (const char *shift : {"6AM-2PM", "2PM-10PM", "10PM-6AM"})
+        db.insert(QStringLiteral("STATION..tbNurseShifts"),
+                  QVariantMap{{QStringLiteral("Shift"), QLatin1String(shift)}, {QStringLiteral("Status"), QStringLiteral("1")}});
+    const auto dose = [&](const char *at, const char *mark) {
+        db.insert(QStringLiteral("STATION..tbNurse_AdministeredMedicines"),
+                  QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("ItemID"), QStringLiteral("PH-OMEP40")},
+                              {QStringLiteral("RequestNum"), QStringLiteral("PH26129001")}, {QStringLiteral("Quantity"), 1},
+                              {QStringLiteral("AdministeredDate"), QLatin1String(at)},
+                              {QStringLiteral("UserID"), QStringLiteral("10457")}, {QStringLiteral("Remarks"), QLatin1String(mark)}});
+    };
+    const auto note = [&](const char *at, const char *mark) {
+        db.insert(QStringLiteral("STATION..tbNurseNotes"),
+                  QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("Transdate"), QLatin1String(at)},
+                              {QStringLiteral("Dayshift"), QStringLiteral("10PM-6AM")}, {QStringLiteral("Notes"), QLatin1String(mark)},
+                              {QStringLiteral("UserID"), QStringLiteral("10457")}});
+    };
+    dose("2026-12-19 21:59:00", "DOSE2159");
+    dose("2026-12-19 22:00:00", "DOSE2200");
+    dose("2026-12-20 00:00:00", "DOSE0000");
+    dose("2026-12-20 05:59:00", "DOSE0559");
+    dose("2026-12-20 06:00:00", "DOSE0600");
+    note("2026-12-19 21:00:00", "NOTE2100");
+    note("2026-12-19 23:30:00", "NOTE2330");
+    struct Case
+    {
+        const char *shift;
+        QDate day;
+        QStringList listed;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"10PM-6AM", QDate(2026, 12, 19), {"DOSE2200", "DOSE0000", "DOSE0559", "NOTE2330"}, {"DOSE2159", "DOSE0600", "NOTE2100"}},
+        {"6AM-2PM", QDate(2026, 12, 20), {"DOSE0600", "No notes written in this shift."}, {"DOSE0559", "DOSE0000", "NOTE2330"}},
+        {"2PM-10PM", QDate(2026, 12, 19), {"DOSE2159", "NOTE2100"}, {"DOSE2200", "DOSE0000", "NOTE2330"}},
+        {"6AM-2PM", QDate(2026, 12, 19), {"No medicine administered in this shift."}, {"DOSE", "NOTE"}},
+    };
+    form.Form_Load();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.shift) + " " + c.day.toString().toStdString());
+        script.onModal(QStringLiteral("frmReportDate"), [&c](QDialog &dialog) {
+            auto &date = static_cast<frmReportDate &>(dialog);
+            date.dtpDate->setDate(c.day);
+            date.cmdOption[0]->click();
+        });
+        script.onModal(QStringLiteral("frmNurseShift"), [&c](QDialog &dialog) {
+            auto &chooser = static_cast<frmNurseShift &>(dialog);
+            chooser.cboShifts->setCurrentText(QLatin1String(c.shift));
+            chooser.cmdOption[0]->click();
+        });
+        QString text;
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            QImage device(8, 8, QImage::Format_RGB32);
+            report::ReportDocument document(modStart::Report->content(), QDateTime(), &device, QPageSize(QPageSize::A4),
+                                            QPageLayout::Landscape);
+            text = document.plainText();
+        });
+        form.cmdSheetPerShift->click();
+        for (const QString &listed : c.listed)
+            EXPECT_TRUE(text.contains(listed)) << listed.toStdString() << "\n" << text.toStdString();
+        for (const QString &left : c.left)
+            EXPECT_FALSE(text.contains(left)) << left.toStdString() << "\n" << text.toStdString();
+    }
+}
+
 // A dose or an unused quantity the database kept is told as kept when the
 // list after it (the medicines brought up to date, then read) meets a busy
 // database: never "Nothing was written" over what is stored.
@@ -742,9 +930,12 @@ TEST_F(AdministeredMedsTest, TheMedicationSheetsPrintWithTheirValues)
     pickShift(true);
     const auto shift = printed(form.cmdSheetPerShift);
     EXPECT_TRUE(shift.first.endsWith(QStringLiteral("\\Reports\\Medication_SheetShift.rpt")));
-    ASSERT_EQ(shift.second.size(), 5);
+    ASSERT_EQ(shift.second.size(), 7);
     EXPECT_EQ(shift.second[3], QVariant(QStringLiteral("7AM-3PM  ")));
     EXPECT_EQ(shift.second[4].toDate(), QDate(2026, 12, 11));
+    // The shift's hours on that day, for the sheet to list.
+    EXPECT_EQ(shift.second[5].toDateTime(), QDateTime(QDate(2026, 12, 11), QTime(7, 0)));
+    EXPECT_EQ(shift.second[6].toDateTime(), QDateTime(QDate(2026, 12, 11), QTime(15, 0)));
 
     // No shift in use: the chooser says so and nothing prints.
     db.exec(QStringLiteral("DELETE FROM STATION..tbNurseShifts"));

@@ -35,6 +35,8 @@ protected:
         modStart::Drug->InitConnect(db.connection());
         modStart::DrugListCSR = std::make_shared<clsListDrugs>();
         modStart::DrugListCSR->InitConnection(db.connection());
+        // The clock as some earlier window last read it: the record's
+        // moments are the server's own (10:00), never this one.
         modStart::ServerDate = QDateTime(QDate(2026, 12, 12), QTime(9, 45, 30));
     }
 
@@ -93,6 +95,59 @@ protected:
     }
 };
 
+// An entry begun before midnight and saved after it: the date and time
+// stored are the server's as she saves (the boxes, untouched, have moved on
+// with the clock), or the moment she set herself; the saved section then
+// starts again at the server's now.
+TEST_F(MedicationRecordTest, AnEntrySavedAfterMidnightIsStoredAtTheSavesMomentOrHers)
+{
+    struct Case
+    {
+        const char *name;
+        int section;
+        QTime set;            // set by hand in the time box (invalid: untouched)
+        const char *date;     // stored
+        const char *time;
+    };
+    const Case cases[] = {
+        {"parenteral, untouched", 0, {}, "12/20/2026", "12:00:30 AM"},
+        {"oral, untouched", 1, {}, "12/20/2026", "12:00:30 AM"},
+        {"parenteral, the time set by hand", 0, QTime(23, 50), "12/19/2026", "11:50:00 PM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMedicationRecord"));
+        serverClock.set(QDateTime(QDate(2026, 12, 19), QTime(23, 59, 30)));
+        script.clearShown();
+        open([&](frmMedicationRecord &record) {
+            const bool parenteral = c.section == 0;
+            ui::DatePicker *date = parenteral ? record.DTParDate : record.DTOralDate;
+            ui::DatePicker *time = parenteral ? record.DTParTime : record.DTOralTime;
+            EXPECT_EQ(date->Value().date(), QDate(2026, 12, 19));
+            EXPECT_EQ(time->Value().time(), QTime(23, 59, 30));
+            QLineEdit *name = parenteral ? record.txtParDrugsDetails[0] : record.txtOralDrugsDetails[0];
+            QTest::keyClicks(name, QStringLiteral("FURO"));
+            record.cmdSearchDrugs[c.section]->click();
+            (parenteral ? record.txtParDrugsDetails[1] : record.txtOralDrugsDetails[1])->setText(QStringLiteral("20 MG"));
+            record.cmbListSite->setEditText(QStringLiteral("RD"));
+            if (c.set.isValid())
+                time->setValue(QDateTime(time->Value().date(), c.set));
+            serverClock.jump(60);
+            (parenteral ? record.cmdSaveParDrugs : record.cmdSaveOralDrugs)->click();
+            EXPECT_EQ(date->Value().date(), QDate(2026, 12, 20)) << "the next entry starts at the server's now";
+            EXPECT_EQ(time->Value().time(), QTime(0, 0, 30));
+        }, [&] {
+            choose(QStringLiteral("200301"));
+            script.answer(ui::vbYes).answer(ui::vbOK);
+        });
+        ASSERT_EQ(stored().size(), 1);
+        const QStringList row = stored().first().split(u'|');
+        EXPECT_EQ(row.at(4), QLatin1String(c.date));
+        EXPECT_EQ(row.at(5), QLatin1String(c.time));
+        signAs(validatingNurse);
+    }
+}
+
 // Each section's save: what it needs, the drug that must come from the
 // search, and the one row a save writes.
 TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
@@ -110,9 +165,9 @@ TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
     };
     const Case cases[] = {
         {"parenteral", 0, Searched, "20 MG IV", "RD", "",
-         "1|200301|FUROSEMIDE 20 MG/2 ML AMPULE|20 MG IV|12/12/2026|09:45:30 AM|RD|1.5|2|||3|00334801|10457"},
+         "1|200301|FUROSEMIDE 20 MG/2 ML AMPULE|20 MG IV|12/12/2026|10:00:00 AM|RD|1.5|2|||3|00334801|10457"},
         {"oral needs no site", 1, Searched, "1 AMP", "", "",
-         "2|200301|FUROSEMIDE 20 MG/2 ML AMPULE|1 AMP|12/12/2026|09:45:30 AM|NULL|1.5|2|||3|00334801|10457"},
+         "2|200301|FUROSEMIDE 20 MG/2 ML AMPULE|1 AMP|12/12/2026|10:00:00 AM|NULL|1.5|2|||3|00334801|10457"},
         {"parenteral without a site", 0, Searched, "20 MG IV", "", "Please complete the fields.", ""},
         {"oral without a dosage", 1, Searched, "", "", "Please complete the fields.", ""},
         {"a name typed without a search", 0, Typed, "20 MG IV", "LG", "Drug not found. Please search the drug.", ""},

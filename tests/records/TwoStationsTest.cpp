@@ -289,7 +289,7 @@ std::vector<Row> rows()
                              {t.patient.IdNum});
          },
          [](TwoStationsTest &t) { return db::Sql(kFluidOfShift, {t.patient.IdNum}); }, QStringLiteral("400"),
-         QStringLiteral("250"), QStringLiteral("The fluid balance of the day"),
+         QStringLiteral("250"), QStringLiteral("The fluid balance of the 1st shift of 12/12/2026"),
          QStringLiteral(" (by 10232, 12/12/2026 9:15 AM)"), {}, {QStringLiteral("Record updated.")}},
         {"the supervisor's daily monitoring sheet",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {

@@ -59,8 +59,6 @@ const QMap<QString, const char *> kBeingConverted{
     {QStringLiteral("workspace/frmCheckData.cpp"), "areas3"},
     {QStringLiteral("workspace/frmPostDiet.cpp"), "areas3"},
     {QStringLiteral("workspace/frmStopMeds.cpp"), "areas3"},
-    {QStringLiteral("records/frmAdministeredMeds.cpp"), "records2"},
-    {QStringLiteral("records/frmFluid.cpp"), "records2"},
     {QStringLiteral("records/NotesTab.cpp"), "time"},
     {QStringLiteral("records/VitalSignsTab.cpp"), "time"},
     {QStringLiteral("records/frmLevelCare.cpp"), "time"},

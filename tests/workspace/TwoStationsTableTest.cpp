@@ -126,7 +126,7 @@ const SaveRow kSaves[] = {
     {"records/RecordSave.h", "RecordSave.replace", Stands::Holds, "TwoStationsRows.HerSaveGoesOnlyOverWhatSheSaw", "the record as the form read it (leaving against advice, surgical consent, fluid balance, daily monitoring)"},
     {"records/VitalSignsTab.h", "VitalSignsTab.DeleteEntry", Stands::GoneByKey, "VitalSignsFaultsTest.AnEntryAlreadyGoneIsToldSoAndLogsNothing"},
     {"records/VitalSignsTab.h", "VitalSignsTab.writeEntry", Stands::Holds, "RecordsAtMidnightTest.ACorrectionOverAnotherStationsCorrectionIsRefused", "a new entry writes a new row over nothing read; a correction holds the entry as Edit read it, and one deleted meanwhile is told as deleted"},
-    {"records/frmAdministeredMeds.h", "STATION..sp_Nurse_Update_PatientMedicines", Stands::Left, "", "sets the line's order date and the quantity from the patient to what she typed, whatever another station set since"},
+    {"records/frmAdministeredMeds.h", "STATION..sp_Nurse_Update_PatientMedicines", Stands::Holds, "AdministeredMedsTest.AnUpdateOverAnotherStationsCorrectionIsRefusedAndKeepsHerEntries", "the line's order date and quantity from the patient as her boxes were filled from them"},
     {"records/frmAdministeredMeds.h", "frmAdministeredMeds.Save", Stands::LimitRechecked, "AdministeredMedsTest.ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSave"},
     {"records/frmAdministeredMeds.h", "frmAdministeredMeds.cmdUpdateUnusedMeds", Stands::LimitRechecked, "AdministeredMedsTest.AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefusedInsideItsSave"},
     {"records/frmCBGResult.h", "frmCBGResult.deleteResult", Stands::GoneByKey,
