@@ -266,7 +266,7 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
                                          .columns = {QStringLiteral("1 AS Moved")},
                                          .where = QStringLiteral("IDNum = ? AND rtrim(isnull(RoomID, '')) <> ?"),
                                          .values = {patient.IdNum.trimmed(), patient.RoomID.trimmed()}}
-                                .question(),
+                                .lockedRead(),
                             roomMovedRefusal(patient.RoomID));
         // Only this number's staging: another workstation may be printing its own.
         batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});

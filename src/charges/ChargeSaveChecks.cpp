@@ -436,7 +436,7 @@ LimitsAsked askLimitsInSave(db::Batch &reads, const SaveLimits &limits, const st
                                .columns = {QStringLiteral("RoomID")},
                                .where = QStringLiteral("IDNum = ?"),
                                .values = {limits.idNum.trimmed()}}
-                      .question());
+                      .lockedRead());
     }
     // The stock a line leaves, where the quantity rule reads it: the sum of
     // the location's stock card, its rows held so that a second station
@@ -453,7 +453,7 @@ LimitsAsked askLimitsInSave(db::Batch &reads, const SaveLimits &limits, const st
                                .columns = {QStringLiteral("isnull(sum(Quantity), 0) AS OnHand")},
                                .where = QStringLiteral("LocationID = ? AND ItemID = ?"),
                                .values = {line.location, line.item}}
-                      .question());
+                      .lockedRead());
     }
     if (limits.creditLine) {
         asked.credit = reads.size() - first;

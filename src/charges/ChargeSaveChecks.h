@@ -28,7 +28,7 @@ namespace charges {
 /// entry box hides, and whether the grid takes the keyboard (a blank grid).
 struct SaveRefusal
 {
-    QString message;
+    QString message = {};
     int icon = 0;
     int line = -1;
     bool hideBox = false;
@@ -136,7 +136,7 @@ struct SaveLimits
     /// The room her lines were priced at, checked against the room on
     /// file; none for a late charge to a discharged stay, which has no
     /// transfer to meet.
-    std::optional<QString> pricedRoom;
+    std::optional<QString> pricedRoom = {};
     /// The credit line is checked (the hospital's CheckCredLim).
     bool creditLine = false;
 };

@@ -312,7 +312,7 @@ db::Sql stockCardInsert(const QString &columns, const QVariantList &values)
                                          .columns = selected,
                                          .where = {},
                                          .values = values}
-                                .question();
+                                .lockedRead();
     return db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (SequenceNumber, %1) ").arg(columns) + highest.text(),
                    highest.values());
 }

@@ -134,7 +134,7 @@ db::Sql roomPatientsCount(const QString &roomId)
                         .where = QStringLiteral("o.RoomID = ? AND o.DcrDate IS NULL"),
                         .values = {roomId},
                         .alias = QStringLiteral("o")}
-        .question();
+        .lockedRead();
 }
 
 db::Sql roomQuestion(const QString &roomId, const QString &idNum)
@@ -223,7 +223,7 @@ db::Sql transferStatusQuestion(const QVariant &transNum, const QString &idNum, c
                         .columns = {QStringLiteral("Isnull(RecordStatus,'') As Status")},
                         .where = QStringLiteral("TransNum = ? AND IDNum = ?") + condition,
                         .values = {transNum, idNum}}
-        .question();
+        .lockedRead();
 }
 
 /// The save's re-check that the transfer still waits: a transfer another
@@ -269,7 +269,7 @@ db::Sql NoticeStatusQuestion(const QString &idNum, const QString &fromRoom, cons
                                     .columns = {QStringLiteral("Isnull(RecordStatus,'') As Status")},
                                     .where = QStringLiteral("IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ?"),
                                     .values = {idNum, fromRoom, toRoom}}
-                           .question();
+                           .lockedRead();
     question.add(QStringLiteral(" ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"));
     return question;
 }
@@ -286,7 +286,7 @@ void RefuseUnlessNoticeWaits(db::Batch &save, const QString &idNum, const QStrin
                                          .where = QStringLiteral("IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
                                                                  "AND Isnull(RecordStatus,'') = ''"),
                                          .values = {idNum, fromRoom, toRoom}}
-                                .question();
+                                .lockedRead();
     for (const QString &status : {QStringLiteral("C"), QStringLiteral("R")}) {
         db::Sql settled(QStringLiteral("SELECT 1 AS Settled WHERE NOT EXISTS (") + waiting.text()
                             + QStringLiteral(") AND (SELECT TOP 1 upper(ltrim(rtrim(Isnull(RecordStatus,'')))) ") + rows

@@ -120,7 +120,7 @@ db::Sql issuedLeftQuestion(const QString &idNum, const Line &line)
                         .where = QStringLiteral("IDNum = ? AND ItemID = ? AND CASE WHEN isnull(TransactionType, '') = 'C' "
                                                 "THEN ChargeSlip ELSE RefNum END = ?"),
                         .values = {idNum.trimmed(), line.code.trimmed(), line.chargeSlip.trimmed()}}
-        .question();
+        .lockedRead();
 }
 
 QString quantityRefusal(const Line &line, const QString &quantity)

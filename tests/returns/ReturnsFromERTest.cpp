@@ -504,7 +504,7 @@ namespace {
 // keyboard in the entry.
 TEST_F(ReturnsFromERTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
 {
-    const auto onLine = [this](ReturnEntryForm &form, const auto &step) {
+    const auto onLine = [](ReturnEntryForm &form, const auto &step) {
         enterItem(form, 1);
         form.flexMSEntry->setRow(1);
         form.flexMSEntry->setCol(QtyReturned);

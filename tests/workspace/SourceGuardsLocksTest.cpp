@@ -6,8 +6,8 @@
 // a question held in a read of its own, and a `rollback()` in a window's body
 // is a refusal told in a shape of its own, inside the transaction.
 //
-// The files that still hold them are listed with the engineer converting
-// them; the list only shrinks.
+// The files that still hold them are listed with what is left; the list
+// only shrinks.
 
 #include "BuildInfo.h"
 
@@ -19,7 +19,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include <iostream>
 
 namespace source_guards_locks {
 
@@ -28,42 +27,13 @@ const QString kSource = QStringLiteral(STATION_SOURCE_DIR "/src");
 /// What a window may not write: the kit writes it.
 const QStringList kKitsOwn{QStringLiteral("UPDLOCK"), QStringLiteral("HOLDLOCK"), QStringLiteral("rollback()")};
 
-/// The files of the area folders that still write them, each with the
-/// engineer converting it to the kit's declared conditions.
+/// The files of the area folders that still write them, each with what
+/// is left to move to the kit's declared conditions.
 const QMap<QString, const char *> kBeingConverted{
-    {QStringLiteral("charges/AssessmentSave.cpp"), "areas1"},
-    {QStringLiteral("charges/ChargeSaveChecks.cpp"), "areas1"},
-    {QStringLiteral("charges/SlipNumbers.cpp"), "areas1"},
-    {QStringLiteral("charges/frmChargeList.cpp"), "areas1"},
-    {QStringLiteral("charges/frmChargeSave.cpp"), "areas1"},
-    {QStringLiteral("charges/frmMarkupSettings.cpp"), "areas1"},
-    {QStringLiteral("charges/frmRecievableSave.cpp"), "areas1"},
-    {QStringLiteral("lookups/modStartBillingChecks.cpp"), "areas1"},
-    {QStringLiteral("requests/frmCathlabSched.cpp"), "areas1"},
-    {QStringLiteral("returns/ReturnEntryForm.cpp"), "areas1"},
-    {QStringLiteral("components/clsDrug.cpp"), "areas3"},
-    {QStringLiteral("lookups/RoomTransfers.cpp"), "areas3"},
-    {QStringLiteral("records/ProfileTab.cpp"), "areas3"},
-    {QStringLiteral("records/RecordSave.cpp"), "areas3"},
-    {QStringLiteral("records/RecordSave.h"), "areas3"},
-    {QStringLiteral("records/frmCBGResult.cpp"), "areas3"},
-    {QStringLiteral("records/frmDailyMonitoring.cpp"), "areas3"},
-    {QStringLiteral("records/frmDocCompliance.cpp"), "areas3"},
-    {QStringLiteral("records/frmDoctors.cpp"), "areas3"},
-    {QStringLiteral("records/frmHAMA.cpp"), "areas3"},
-    {QStringLiteral("records/frmPrecautions.cpp"), "areas3"},
-    {QStringLiteral("records/frmSurgicalTreatment.cpp"), "areas3"},
-    {QStringLiteral("startup/frmUserRights.cpp"), "areas3"},
-    {QStringLiteral("station/RoomTransferNotices.cpp"), "areas3"},
-    {QStringLiteral("station/frmControlPanel.cpp"), "areas3"},
-    {QStringLiteral("workspace/frmCheckData.cpp"), "areas3"},
-    {QStringLiteral("workspace/frmPostDiet.cpp"), "areas3"},
-    {QStringLiteral("workspace/frmStopMeds.cpp"), "areas3"},
-    {QStringLiteral("records/NotesTab.cpp"), "time"},
-    {QStringLiteral("records/VitalSignsTab.cpp"), "time"},
-    {QStringLiteral("records/frmLevelCare.cpp"), "time"},
-    {QStringLiteral("results/LabResultList.cpp"), "lists"},
-    {QStringLiteral("station/frmNewPatients.cpp"), "lists"},
+    {QStringLiteral("records/VitalSignsTab.cpp"), "the delete's refusal of a reading deleted meanwhile"},
+    {QStringLiteral("records/frmLevelCare.cpp"), "the duplicate date and shift asked by its own question"},
+    {QStringLiteral("results/LabResultList.cpp"), "the acknowledgement's refusal of a result taken meanwhile"},
+    {QStringLiteral("station/frmNewPatients.cpp"), "the acknowledgement's refusal of a patient taken meanwhile"},
 };
 
 /// "path:line: text" of every line of the area folders' sources that writes
@@ -102,12 +72,9 @@ TEST(SourceGuards, NoWindowWritesALockHintOrEndsItsSavesTransactionItself)
             << "\n: declare the rows the save holds (db::HeldRows with holdAsRead or holdRow) and what it relies on "
                "(WindowWork::relyOn); the kit writes the question, its lock and the refusal";
     }
-    // A file converted since leaves the list: the lead takes it out as the
-    // branch merges.
-    for (auto at = kBeingConverted.cbegin(); at != kBeingConverted.cend(); ++at) {
-        if (!found.contains(at.key()))
-            std::cout << "converted, to leave the list: " << at.key().toStdString() << " (" << at.value() << ")\n";
-    }
+    // The list only shrinks: a file converted leaves it.
+    for (auto at = kBeingConverted.cbegin(); at != kBeingConverted.cend(); ++at)
+        EXPECT_TRUE(found.contains(at.key())) << "converted, to leave the list: " << at.key().toStdString();
 }
 
 } // namespace source_guards_locks

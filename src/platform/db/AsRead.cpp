@@ -179,6 +179,57 @@ QString expressionOf(const QString &item)
     return match.hasMatch() ? match.captured(1).trimmed() : item.trimmed();
 }
 
+/// The select-list items of `list`, split at its commas outside
+/// parentheses, brackets and quotes: a window may name several columns in
+/// one item ("A, B, C").
+QStringList itemsOf(const QString &list)
+{
+    QStringList items;
+    int depth = 0;
+    QChar quote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'[') {
+            quote = u']';
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            items << list.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    items << list.mid(start).trimmed();
+    return items;
+}
+
+/// How many value markers `text` holds outside its quotes.
+qsizetype markersIn(const QString &text)
+{
+    qsizetype count = 0;
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'[') {
+            quote = u']';
+        } else if (c == u'?') {
+            ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 QString HeldRows::rowDigest() const
@@ -187,11 +238,27 @@ QString HeldRows::rowDigest() const
     // doubled) so that no column's text runs into the next one's; NULL is
     // "-", which no quoted text is.
     QStringList parts;
-    for (const QString &column : columns)
-        parts << QStringLiteral("ISNULL(N'\"' + REPLACE(CONVERT(NVARCHAR(MAX), ") + expressionOf(column)
-                     + QStringLiteral(", 126), N'\"', N'\"\"') + N'\"', N'-')");
+    for (const QString &listed : columns) {
+        for (const QString &column : itemsOf(listed))
+            parts << QStringLiteral("ISNULL(N'\"' + REPLACE(CONVERT(NVARCHAR(MAX), ") + expressionOf(column)
+                         + QStringLiteral(", 126), N'\"', N'\"\"') + N'\"', N'-')");
+    }
     return QStringLiteral("CONVERT(CHAR(64), HASHBYTES('SHA2_256', ") + parts.join(QStringLiteral(" + N',' + "))
            + QStringLiteral("), 2)");
+}
+
+Sql HeldRows::lockedRead() const
+{
+    QString from = table;
+    if (!alias.isEmpty())
+        from += QStringLiteral(" AS ") + alias;
+    from += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    if (!joins.isEmpty())
+        from += QLatin1Char(' ') + joins;
+    QString text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
+    if (!where.isEmpty())
+        text += QStringLiteral(" WHERE ") + where;
+    return Sql(text, values);
 }
 
 Sql HeldRows::question() const
@@ -210,7 +277,13 @@ Sql HeldRows::question() const
                    + QStringLiteral(" AS ") + kRowDigestColumn + QStringLiteral(" FROM ") + from;
     if (!where.isEmpty())
         text += QStringLiteral(" WHERE ") + where;
-    return Sql(text, values);
+    // A column whose expression binds values (a sum of a patient's bills)
+    // binds them again in the digest, which repeats the columns.
+    QVariantList bound = values;
+    const qsizetype inColumns = std::min(markersIn(columns.join(QStringLiteral(", "))), values.size());
+    for (qsizetype i = inColumns - 1; i >= 0; --i)
+        bound.insert(inColumns, values.at(i));
+    return Sql(text, bound);
 }
 
 AsRead::AsRead(const HeldRows &rows)

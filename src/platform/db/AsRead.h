@@ -42,6 +42,10 @@ struct HeldRows
     /// last column (kRowDigestColumn) is each row's digest, computed by the
     /// database itself (rowDigest()).
     Sql question() const;
+    /// The same rows read under the same lock, without the digest column:
+    /// for a statement that writes from the rows it reads (a counter's next
+    /// number taken under the lock of its last one).
+    Sql lockedRead() const;
 
     /// The digest of one row as the database computes it: SHA-256 over the
     /// row's columns, each as the server's own text of it (NVARCHAR(MAX),

@@ -107,7 +107,7 @@ public:
     struct Nurse
     {
         std::function<int(const ShownDialog &box)> box;
-        ModalHandler form;
+        ModalHandler form = {};
     };
     DialogScript &answerAsNurse(Nurse nurse);
 

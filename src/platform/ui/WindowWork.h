@@ -215,9 +215,9 @@ public:
     /// form clean.
     struct FollowUp
     {
-        std::function<void()> reread;
-        QList<QPointer<QObject>> controls;
-        std::function<void()> clear;
+        std::function<void()> reread = {};
+        QList<QPointer<QObject>> controls = {};
+        std::function<void()> clear = {};
         bool clean = false;
         /// What shows her what is stored now, when a save was refused
         /// because another station changed what the window read; `reread`
