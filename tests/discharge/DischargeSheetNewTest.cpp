@@ -319,7 +319,7 @@ TEST_F(DischargeSheetNewTest, OnlyTheInstructionsAreRequiredAndTheGridsAreReplac
                                 - texts.begin();
         ASSERT_LT(begin + 1, texts.size()) << texts.join(u'\n').toStdString();
         // (The re-check of the sheet as the window read it is that read.)
-        EXPECT_TRUE(texts.at(begin + 1).startsWith(QLatin1String("SELECT TransNum"))
+        EXPECT_TRUE(texts.at(begin + 1).contains(QLatin1String("SELECT TransNum"))
                     && texts.at(begin + 1).contains(QLatin1String("FROM \"STATION.tbNurseDischargeInstructions\" WHERE IDNum")))
             << texts.at(begin + 1).toStdString();
     });

@@ -140,7 +140,7 @@ QString storedNowText(const db::AsRead &held, const db::Recordset &now)
     const StampColumns stamps = stampColumnsOf(held);
     QList<int> told;
     for (int c = 0; c < names.size(); ++c) {
-        if (c != stamps.who && c != stamps.when)
+        if (c != stamps.who && c != stamps.when && names.at(c) != db::kRowDigestColumn)
             told << c;
     }
     // The rows on either side that the other does not hold, each matched once.
