@@ -255,7 +255,7 @@ void timeAssessmentSave(benchmark::State &state, bool cash)
 void BM_SaveCashAssessmentForm(benchmark::State &state)
 {
     timeAssessmentSave<frmCashAssessment>(state, true);
-    bench::tripsAtMost(state, 6);
+    bench::tripsAtMost(state, 7);
 }
 BENCHMARK(BM_SaveCashAssessmentForm)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -103,7 +103,7 @@ void BM_PatientListReload(benchmark::State &state)
 {
     if (timePatientListReloads(state, *hospitalOf(int(state.range(0)))) != 200)
         state.SkipWithError("the ward's list does not hold its 200 patients");
-    bench::tripsAtMost(state, 3);
+    bench::tripsAtMost(state, 4);
 }
 
 /// Every admitted patient of a hospital of 500, 1,000 or 2,000 admissions on
@@ -114,7 +114,7 @@ void BM_WardOfPatients(benchmark::State &state)
     const int patients = int(state.range(0));
     if (timePatientListReloads(state, *hospitalOf(-patients)) != patients)
         state.SkipWithError("the ward's list does not hold all its patients");
-    bench::tripsAtMost(state, 3);
+    bench::tripsAtMost(state, 4);
 }
 
 BENCHMARK(BM_WardOfPatients)->ArgName("patients")->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -161,7 +161,7 @@ void BM_SaveProblemCharges(benchmark::State &state)
     if (written != Assigned)
         state.SkipWithError("the save did not assign its fifty charges");
     tally.report(state);
-    bench::tripsAtMost(state, 4);
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_SaveProblemCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

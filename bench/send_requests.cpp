@@ -121,6 +121,9 @@ void timeWorkspaceSends(benchmark::State &state, BenchHospital &hospital, const 
     modStart::PatientSearch->InitConnection(connection, QString());
     modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
 
+    // Exams the hospital's history left pending are served: a send of one
+    // still pending is refused inside it.
+    connection.execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE isnull(RecordStatus, '') = ''"));
     frmFinal &workspace = ui::form<frmFinal>();
     // The report list and the exam catalogues are read once a log-on, at the
     // workspace's first showing, as in the program.
@@ -152,6 +155,11 @@ void timeWorkspaceSends(benchmark::State &state, BenchHospital &hospital, const 
         state.PauseTiming();
         tally.end();
         sent = sent && workspace.RequestsSent();
+        // The ward serves what was sent before the same patient's next turn:
+        // an exam still pending is refused inside the send.
+        connection.execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE IDNum = ? "
+                                          "AND isnull(RecordStatus, '') = ''"),
+                           {patient.idNum});
         settleEvents();
         state.ResumeTiming();
     }
