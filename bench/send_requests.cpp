@@ -182,7 +182,7 @@ void BM_SendRequests(benchmark::State &state)
     connection.execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
     connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) "
                                       "VALUES ('NurseDontPrintLabRequestForm', '1', '1')"));
-    timeWorkspaceSends(state, hospital, fillOrders, false, 7);
+    timeWorkspaceSends(state, hospital, fillOrders, false, 8);
 }
 BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
@@ -266,7 +266,7 @@ QString benchItem(const QString &prefix, int row)
 void BM_SaveSupplyRequests(benchmark::State &state)
 {
     BenchHospital hospital;
-    benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), 3, [](int row) {
+    benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), 4, [](int row) {
         return pharmacyEntry::Line{.code = benchItem(QStringLiteral("S"), row),
                                    .description = QStringLiteral("SUPPLY %1").arg(row),
                                    .quantity = QStringLiteral("2"),
@@ -298,7 +298,7 @@ pharmacyEntry::Line medicineLine(const QString &prefix, int row)
 void BM_SaveTakeHome(benchmark::State &state)
 {
     BenchHospital hospital;
-    benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), 4, [](int row) {
+    benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), 5, [](int row) {
         return medicineLine(QStringLiteral("M"), row);
     }, false);
 }
@@ -311,7 +311,7 @@ BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(bench::minTim
 void BM_SavePharmacyRequestDosage(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
-    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), 7, [](int row) {
+    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), 8, [](int row) {
         pharmacyEntry::Line line = medicineLine(QStringLiteral("D"), row);
         line.dosage = QStringLiteral("1 tab after meals");
         return line;
@@ -337,7 +337,7 @@ void BM_SavePharmacyAntibiotics(benchmark::State &state)
                                       "VALUES ('NurseAntimicrobialNotice', '1', '1')"));
     const int count = int(state.range(0));
     benchTwentyLineSave<frmPHEntrywithDosage>(
-        state, hospital, QStringLiteral("A"), QStringLiteral("20"), 7,
+        state, hospital, QStringLiteral("A"), QStringLiteral("20"), 8,
         [&connection](int row) {
             if (row == 1)
                 connection.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET IsAntibiotic = 1 WHERE ItemID LIKE 'A%'"));
@@ -382,7 +382,7 @@ void BM_SendLabRequestsToInclude(benchmark::State &state)
                 workspace.Orders.add(order);
             }
         },
-        true, 7);
+        true, 8);
 }
 BENCHMARK(BM_SendLabRequestsToInclude)->ArgName("orders")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
