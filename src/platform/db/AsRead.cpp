@@ -247,15 +247,21 @@ QString HeldRows::rowDigest() const
            + QStringLiteral("), 2)");
 }
 
+/// The rows' FROM clause: the table under the lock, then its joins.
+static QString lockedFrom(const HeldRows &rows)
+{
+    QString from = rows.table;
+    if (!rows.alias.isEmpty())
+        from += QStringLiteral(" AS ") + rows.alias;
+    from += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    if (!rows.joins.isEmpty())
+        from += QLatin1Char(' ') + rows.joins;
+    return from;
+}
+
 Sql HeldRows::lockedRead() const
 {
-    QString from = table;
-    if (!alias.isEmpty())
-        from += QStringLiteral(" AS ") + alias;
-    from += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
-    if (!joins.isEmpty())
-        from += QLatin1Char(' ') + joins;
-    QString text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
+    QString text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + lockedFrom(*this);
     if (!where.isEmpty())
         text += QStringLiteral(" WHERE ") + where;
     return Sql(text, values);
@@ -267,14 +273,8 @@ Sql HeldRows::question() const
     // its end, so that no other station writes them between the check and
     // the save's own statements; read as the window opens, the lock ends
     // with the statement.
-    QString from = table;
-    if (!alias.isEmpty())
-        from += QStringLiteral(" AS ") + alias;
-    from += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
-    if (!joins.isEmpty())
-        from += QLatin1Char(' ') + joins;
     QString text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", ") + rowDigest()
-                   + QStringLiteral(" AS ") + kRowDigestColumn + QStringLiteral(" FROM ") + from;
+                   + QStringLiteral(" AS ") + kRowDigestColumn + QStringLiteral(" FROM ") + lockedFrom(*this);
     if (!where.isEmpty())
         text += QStringLiteral(" WHERE ") + where;
     // A column whose expression binds values (a sum of a patient's bills)
