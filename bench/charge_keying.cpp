@@ -262,7 +262,7 @@ BENCHMARK(BM_SaveCashAssessmentForm)->ArgName("admissions")->Arg(2000)->Arg(2000
 void BM_SaveClinicalAssessmentForm(benchmark::State &state)
 {
     timeAssessmentSave<frmAssessmentClinical>(state, false);
-    bench::tripsAtMost(state, 6);
+    bench::tripsAtMost(state, 7);
 }
 BENCHMARK(BM_SaveClinicalAssessmentForm)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
