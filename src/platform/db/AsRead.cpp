@@ -115,8 +115,7 @@ AsRead::AsRead(const AsRead &read, const Recordset &answered)
 {
     m_whoColumn = read.m_whoColumn;
     m_whenColumn = read.m_whenColumn;
-    if (read.m_comparesDigest)
-        holdDigests(answered);
+    holdDigests(answered);
 }
 
 void AsRead::holdDigests(const Recordset &answered, int onlyRow)

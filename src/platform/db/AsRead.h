@@ -79,28 +79,31 @@ inline const QString kRowDigestColumn = QStringLiteral("HeldRowDigest");
 /// under the rows' update lock, the question is asked again, and rows that
 /// are no longer what she saw refuse the save before it writes anything.
 ///
-/// The question is a SELECT of the columns the save writes back (and the
-/// stamp of who wrote them and when, where the rows record it), keyed to
-/// the patient or the entry, with no ORDER BY: on the server it is read
-/// inside the save as a derived table, `WITH (UPDLOCK, HOLDLOCK)` on its
-/// table so that no other station writes the rows between the check and the
-/// save's own statements.
+/// The question (HeldRows::question()) is a SELECT of the columns the save
+/// writes back (and the stamp of who wrote them and when, where the rows
+/// record it), keyed to the patient or the entry, with no ORDER BY: on the
+/// server it is read inside the save as a derived table, under the update
+/// lock of its table, so that no other station writes the rows between the
+/// check and the save's own statements.
 ///
-///     const db::AsRead profile(QStringLiteral("The patient's profile"),
-///         {"SELECT Allergy, FamilyHistory, UpdatedBy, UpdatedOn FROM PATIENT_DATA..tbPatientProfile "
-///          "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?", {idNum}});
-///     const db::Recordset rows = m_work.readAsRead(m_save, profile);   // asked, and held for m_save
+///     const db::HeldRows profile{.subject = QStringLiteral("The patient's profile"),
+///                                .table = QStringLiteral("PATIENT_DATA..tbPatientProfile"),
+///                                .columns = {QStringLiteral("Allergy"), QStringLiteral("UpdatedBy"),
+///                                            QStringLiteral("UpdatedOn")},
+///                                .where = QStringLiteral("IDNum = ?"), .values = {idNum},
+///                                .who = QStringLiteral("UpdatedBy"), .when = QStringLiteral("UpdatedOn")};
+///     const db::Recordset rows = m_work.readAsRead(m_save, db::AsRead(profile));   // asked, and held for m_save
 class AsRead
 {
 public:
     AsRead() = default;
     /// `subject` names what was read in the nurse's words ("The patient's
     /// profile"); `answered` is what `question` answered when the window
-    /// read it.
+    /// read it. Rows given so are told (changedWords()), never held: a
+    /// save holds only rows declared as HeldRows, checked by their digest
+    /// (Batch::refuseUnlessAsRead refuses any other).
     AsRead(QString subject, Sql question, const Recordset &answered);
 
-    /// A question not asked yet (WindowWork::readAsRead asks it).
-    AsRead(QString subject, Sql question);
     /// The rows declared by what they are (HeldRows), not asked yet.
     explicit AsRead(const HeldRows &rows);
     /// The rows declared by what they are, as `answered` (their question,
@@ -111,7 +114,8 @@ public:
     /// table and columns (HeldRows::question()), so its rows carry the
     /// database's digest of each.
     AsRead(const HeldRows &rows, const Recordset &list, int row);
-    /// `read` as it answered `answered` (its question asked again).
+    /// `read` as it answered `answered` (its question asked again): held by
+    /// the digests `answered` carries.
     AsRead(const AsRead &read, const Recordset &answered);
 
     /// Names the columns of the question's rows that record who wrote a row
@@ -152,6 +156,8 @@ public:
     QString changedWords(const Recordset &now) const;
 
 private:
+    /// A question not asked yet (the HeldRows forms).
+    AsRead(QString subject, Sql question);
     void holdDigests(const Recordset &answered, int onlyRow = -1);
     /// The rows of `now` that none of the held rows is, each held once.
     QList<qsizetype> changedRows(const Recordset &now) const;

@@ -61,16 +61,15 @@ Batch &Batch::addOrRefuse(const Sql &write, const QString &refusal)
 
 Batch &Batch::refuseUnlessAsRead(const AsRead &asRead)
 {
-    if (asRead.comparesDigest()) {
-        addCheck(asRead.digestQuestion(), BatchStatement::Check::UnlessAsRead, asRead.refusal());
-        m_statements.last().heldDigest = asRead.digest();
-        return *this;
-    }
-    addCheck(asRead.question(), BatchStatement::Check::UnlessAsRead, asRead.refusal());
-    BatchStatement &check = m_statements.last();
-    check.heldRows = asRead.rows();
-    check.heldColumns = int(asRead.columns().size());
-    check.heldColumnNames = asRead.columns();
+    // Only a digest goes back to the server: rows held by their values
+    // would go back as values of the client's types (a long text bound as
+    // ntext, a stamp as datetime2), which the server compares otherwise than
+    // as stored or not at all.
+    if (!asRead.comparesDigest())
+        throw DbError(asRead.subject() + QStringLiteral(" was not read with the question that holds it."),
+                      asRead.question().text());
+    addCheck(asRead.digestQuestion(), BatchStatement::Check::UnlessAsRead, asRead.refusal());
+    m_statements.last().heldDigest = asRead.digest();
     return *this;
 }
 

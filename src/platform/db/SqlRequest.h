@@ -52,14 +52,9 @@ struct BatchStatement
     Sql sql;
     Check check = Check::None;
     QString refusal; ///< the words the refusal is told in
-    /// UnlessAsRead: the rows the question answered when the window read it.
-    QList<QList<QVariant>> heldRows = {};
-    /// UnlessAsRead: how many columns the question answers.
-    int heldColumns = 0;
-    /// UnlessAsRead: the names of the columns the question answers.
-    QStringList heldColumnNames = {};
-    /// UnlessAsRead of rows held by their digest (AsRead::comparesDigest()):
-    /// `sql` is the question of their digest now, and this the digest held.
+    /// UnlessAsRead: `sql` is the question of the rows' digest as they stand
+    /// now (AsRead::digestQuestion()), and this the digest held. Nothing
+    /// read goes back to be compared but this 64-digit text.
     QString heldDigest = {};
 };
 

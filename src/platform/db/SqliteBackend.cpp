@@ -391,8 +391,7 @@ Recordset SqliteBackend::runRequest(const QList<BatchStatement> &request, QList<
             const bool refused = statement.check == BatchStatement::Check::UnlessFound ? found.eof()
                                  : statement.check == BatchStatement::Check::IfFound ? !found.eof()
                                  : statement.check == BatchStatement::Check::UnlessAsRead
-                                     ? (statement.heldDigest.isEmpty() ? !sameRows(statement.heldRows, found)
-                                                                       : found.value(0, 0).toString() != statement.heldDigest)
+                                     ? found.value(0, 0).toString() != statement.heldDigest
                                      : changed == 0;
             if (refused)
                 throw DbError(statement.refusal, sql.text(), DbError::kRaisedByProcedure);

@@ -526,46 +526,20 @@ TEST_F(StandInBatch, ASaveOfOneBatchIsOneTripAndACheckRefusesItInItsWordsWriting
               QStringLiteral("seen"));
 }
 
-// What a window read is checked again inside the save: the server reads the
-// question twice inside the transaction, counting its rows and finding any
-// row that is not one of those held; the held rows go bound, as every value.
-// A window that read no row checks that none has come since.
-TEST_F(ServerBatch, AReadHeldIsCheckedOnTheServerAsItsRowsCountedAndCompared)
-{
-    const QString question = QStringLiteral("SELECT IDNum, Remarks FROM STATION..tbNote WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?");
-    const db::AsRead held(QStringLiteral("The note"), db::Sql(question, {QStringLiteral("1")}),
-                          db::Recordset({QStringLiteral("IDNum"), QStringLiteral("Remarks")},
-                                        {{QVariant(QStringLiteral("1")), QVariant(QStringLiteral("a"))},
-                                         {QVariant(QStringLiteral("1")), QVariant()}}));
-    db::Batch batch(m_connection);
-    batch.refuseUnlessAsRead(held);
-    const db::Sql sent = batch.requests().first();
-    EXPECT_EQ(sent.text(), QStringLiteral("SET NOCOUNT ON;\nIF (SELECT COUNT(*) FROM (") + question
-                               + QStringLiteral(") AS asRead) <> ? OR EXISTS (SELECT * FROM (") + question
-                               + QStringLiteral(") AS asRead EXCEPT SELECT * FROM (VALUES (?, ?), (?, ?)) AS heldRows (c0, c1)) "
-                                                "THROW 50000, ?, 1;\n"));
-    EXPECT_EQ(sent.values(), (QVariantList{QStringLiteral("1"), qlonglong(2), QStringLiteral("1"), QStringLiteral("1"),
-                                           QStringLiteral("a"), QStringLiteral("1"), QVariant(), held.refusal()}));
-    EXPECT_EQ(sent.text().count(u'?'), sent.values().size());
-
-    db::Batch none(m_connection);
-    none.refuseUnlessAsRead(db::AsRead(QStringLiteral("The note"), db::Sql(question, {QStringLiteral("2")}),
-                                       db::Recordset({QStringLiteral("IDNum"), QStringLiteral("Remarks")}, {})));
-    EXPECT_EQ(none.requests().first().text(),
-              QStringLiteral("SET NOCOUNT ON;\nIF EXISTS (") + question + QStringLiteral(") THROW 50000, ?, 1;\n"));
-}
-
-// On the stand-in the check asks its question in its turn and compares the
-// rows as the server does (no case, no trailing blanks, numbers by value,
-// any order): the same rows let the save through; a row changed, added or
-// gone refuses it in the read's words, nothing written.
+// On the stand-in the check computes the rows' digest in its turn, as the
+// server does: the rows as read let the save through; a row changed (in
+// letters or blanks too), a null filled, a row added or gone refuses it in
+// the read's words, nothing written.
 TEST_F(StandInBatch, AReadHeldLetsTheSaveThroughOnlyWhileItsRowsAreAsRead)
 {
     m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum, Remarks) VALUES ('1', 'eggs ')"));
     m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum, Remarks) VALUES ('1', NULL)"));
-    const db::Sql question(QStringLiteral("SELECT IDNum, Remarks FROM STATION..tbNote WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                           {QStringLiteral("1")});
-    const db::AsRead held(QStringLiteral("The note"), question, m_connection.query(question));
+    const db::HeldRows note{.subject = QStringLiteral("The note"),
+                            .table = QStringLiteral("STATION..tbNote"),
+                            .columns = {QStringLiteral("IDNum"), QStringLiteral("Remarks")},
+                            .where = QStringLiteral("IDNum = ?"),
+                            .values = {QStringLiteral("1")}};
+    const db::AsRead held(note, m_connection.query(note.question()));
     const auto save = [&] {
         db::Batch batch(m_connection);
         batch.refuseUnlessAsRead(held).add(kInsert, {QStringLiteral("9"), QStringLiteral("saved")});
@@ -575,8 +549,7 @@ TEST_F(StandInBatch, AReadHeldLetsTheSaveThroughOnlyWhileItsRowsAreAsRead)
         return m_connection.query(QStringLiteral("SELECT count(*) FROM STATION..tbNote WHERE IDNum = '9'")).value(0, 0).toInt();
     };
 
-    m_connection.execute(QStringLiteral("UPDATE STATION..tbNote SET Remarks = 'EGGS' WHERE Remarks = 'eggs '"));
-    EXPECT_FALSE(save().refusal) << "the same text in other letters and without its blanks is what was read";
+    EXPECT_FALSE(save().refusal) << "nobody wrote";
     EXPECT_EQ(count9(), 1);
 
     const struct
@@ -585,8 +558,10 @@ TEST_F(StandInBatch, AReadHeldLetsTheSaveThroughOnlyWhileItsRowsAreAsRead)
         const char *change;
         const char *undo;
     } changes[] = {
-        {"a row changed", "UPDATE STATION..tbNote SET Remarks = 'shrimps' WHERE Remarks = 'EGGS'",
-         "UPDATE STATION..tbNote SET Remarks = 'eggs' WHERE Remarks = 'shrimps'"},
+        {"a row changed", "UPDATE STATION..tbNote SET Remarks = 'shrimps' WHERE Remarks = 'eggs '",
+         "UPDATE STATION..tbNote SET Remarks = 'eggs ' WHERE Remarks = 'shrimps'"},
+        {"the same text written in capitals without its blank", "UPDATE STATION..tbNote SET Remarks = 'EGGS' WHERE Remarks = 'eggs '",
+         "UPDATE STATION..tbNote SET Remarks = 'eggs ' WHERE Remarks = 'EGGS'"},
         {"a null filled", "UPDATE STATION..tbNote SET Remarks = 'x' WHERE IDNum = '1' AND Remarks IS NULL",
          "UPDATE STATION..tbNote SET Remarks = NULL WHERE Remarks = 'x'"},
         {"a row added", "INSERT INTO STATION..tbNote (IDNum, Remarks) VALUES ('1', 'eggs')",
@@ -605,6 +580,12 @@ TEST_F(StandInBatch, AReadHeldLetsTheSaveThroughOnlyWhileItsRowsAreAsRead)
         m_connection.execute(QString::fromLatin1(c.undo));
     }
     EXPECT_FALSE(save().refusal) << "the rows as read again";
+
+    // Rows not declared as held rows are never sent back to be compared.
+    db::Batch byValues(m_connection);
+    EXPECT_THROW(byValues.refuseUnlessAsRead(db::AsRead(QStringLiteral("The note"), note.lockedRead(),
+                                                        m_connection.query(note.lockedRead()))),
+                 db::DbError);
 }
 
 // The words name what changed, and who and when where the rows record it.
@@ -623,9 +604,6 @@ TEST(AsReadWords, TheNurseIsToldWhatChangedByWhomAndWhen)
                              "12/18/2026 9:15 AM). Nothing was saved; your entries are still on the screen."));
     EXPECT_EQ(held.refusal(),
               QStringLiteral("The patient's diet was changed at another station since this window read it. Nothing was saved."));
-    EXPECT_EQ(db::AsRead(held, db::Recordset(columns, {})).changedWords(db::Recordset(columns, {})),
-              QStringLiteral("The patient's diet was changed at another station since this window read it. Nothing was saved; "
-                             "your entries are still on the screen."));
     for (const auto &[a, b, same] : std::initializer_list<std::tuple<QVariant, QVariant, bool>>{
              {QVariant(2), QVariant(2.0), true},
              {QVariant(QStringLiteral("2.50")), QVariant(2.5), true},

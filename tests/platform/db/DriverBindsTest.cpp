@@ -270,18 +270,8 @@ TEST(DriverBinds, NoSaveComparesAValueTheDriverBindsAsLong)
         lines.add(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET Remarks = ? WHERE IDNum = ? AND ItemID = ?"),
                   {history, idNum, QString::number(line)});
 
-    // A read still held by its text: its long text compared by its SHA-256.
-    db::Batch byText(connection);
-    byText.refuseUnlessAsRead(db::AsRead(QStringLiteral("The patient's profile"),
-                                         db::Sql(QStringLiteral("SELECT BriefHistory, PH1, UpdatedOn FROM STATION..tbNurseProfile "
-                                                                "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                                                 {idNum}),
-                                         db::Recordset({QStringLiteral("BriefHistory"), QStringLiteral("PH1"), QStringLiteral("UpdatedOn")},
-                                                       {{QVariant(history), QVariant(QStringLiteral("x")), QVariant(stamp)}})));
-
     for (const auto &[what, batch] : {std::pair{"the profile", &profile}, std::pair{"a corrected note", &note},
-                                      std::pair{"the discharge notice", &notice}, std::pair{"the unit-dose lines", &lines},
-                                      std::pair{"a read held by its text", &byText}}) {
+                                      std::pair{"the discharge notice", &notice}, std::pair{"the unit-dose lines", &lines}}) {
         SCOPED_TRACE(what);
         const QList<db::Sql> requests = serverForm(*batch);
         for (const db::Sql &request : requests) {

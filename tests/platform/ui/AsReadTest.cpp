@@ -22,8 +22,13 @@
 
 namespace {
 
-const QString kQuestion = QStringLiteral("SELECT Allergy, UserID, StampDate FROM STATION..tbProfile WITH (UPDLOCK, HOLDLOCK) "
-                                         "WHERE IDNum = ?");
+const db::HeldRows kProfile{.subject = QStringLiteral("The patient's profile"),
+                            .table = QStringLiteral("STATION..tbProfile"),
+                            .columns = {QStringLiteral("Allergy"), QStringLiteral("UserID"), QStringLiteral("StampDate")},
+                            .where = QStringLiteral("IDNum = ?"),
+                            .values = {QStringLiteral("7")},
+                            .who = QStringLiteral("UserID"),
+                            .when = QStringLiteral("StampDate")};
 
 /// A profile of one box: its opening reads the allergy, its Save writes it
 /// back, as one batch or as a body of statements.
@@ -41,10 +46,7 @@ public:
 
     void Load()
     {
-        const db::Recordset read = m_work.readAsRead(
-            m_save, db::AsRead(QStringLiteral("The patient's profile"), db::Sql(kQuestion, {QStringLiteral("7")}))
-                        .stampedBy(QStringLiteral("UserID"), QStringLiteral("StampDate")),
-            m_connection);
+        const db::Recordset read = m_work.readAsRead(m_save, db::AsRead(kProfile), m_connection);
         txtAllergy->setText(read.value(0, 0).toString());
     }
 

@@ -223,16 +223,26 @@ TEST(HeldEntryTest, ACorrectionByKeyGoesOnlyOverTheEntryAsTheListShowedIt)
 // and a long list is cut to what a box holds with the count of the rest.
 TEST(HeldEntryTest, StoredNowListsTheHeldColumnsThatDiffer)
 {
-    const QStringList columns{QStringLiteral("Code"), QStringLiteral("Quantity"), QStringLiteral("UserID")};
+    const QStringList columns{QStringLiteral("Code"), QStringLiteral("Quantity"), QStringLiteral("UserID"), db::kRowDigestColumn};
+    // Each row as the database answers it, with its digest (here a stand-in
+    // text that differs wherever the row does).
     const auto rows = [&](const QList<QVariantList> &values) {
         QVector<QVector<QVariant>> all;
-        for (const QVariantList &row : values)
-            all << QVector<QVariant>(row.cbegin(), row.cend());
+        for (const QVariantList &row : values) {
+            QVector<QVariant> answered(row.cbegin(), row.cend());
+            answered << QVariant(QStringLiteral("%1|%2|%3").arg(row.value(0).toString(), row.value(1).toString(), row.value(2).toString()));
+            all << answered;
+        }
         return db::Recordset(columns, all);
     };
-    db::AsRead held(QStringLiteral("The medicines"), db::Sql(QStringLiteral("SELECT 1")),
-                    rows({{QStringLiteral("PARA"), 2, QStringLiteral("10232")}, {QStringLiteral("AMOX"), 1, QStringLiteral("10232")}}));
-    held.stampedBy(QStringLiteral("UserID"), QString());
+    const db::HeldRows medicines{.subject = QStringLiteral("The medicines"),
+                                 .table = QStringLiteral("STATION..tbMedicines"),
+                                 .columns = {QStringLiteral("Code"), QStringLiteral("Quantity"), QStringLiteral("UserID")},
+                                 .where = QStringLiteral("IDNum = ?"),
+                                 .values = {QStringLiteral("7")},
+                                 .who = QStringLiteral("UserID")};
+    const db::AsRead held(medicines, rows({{QStringLiteral("PARA"), 2, QStringLiteral("10232")},
+                                           {QStringLiteral("AMOX"), 1, QStringLiteral("10232")}}));
     const struct
     {
         const char *name;
