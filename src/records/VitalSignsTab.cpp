@@ -899,18 +899,13 @@ void VitalSignsTab::DeleteEntry()
     // its way back, another station's): an entry already gone writes no log
     // line, and the nurse is told so.
     db::Connection &connection = db::shared();
-    const bool deleted = m_deleteEntry.run(connection, [&](db::Transaction &transaction) {
-        if (connection.execute(QStringLiteral("DELETE STATION..TBNURSEVITALSIGNS WHERE TransNum = ?"), {transNum}) == 0) {
-            transaction.rollback();
-            return false;
-        }
-        modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum, signer->code,
-                                          modStart::StationID);
-        return true;
-    });
-    if (!deleted) {
-        ui::MsgBox(QStringLiteral("This vital signs entry has already been deleted. Nothing was changed."), ui::vbInformation,
-                   kNotification);
+    db::Batch remove(connection);
+    remove.addOrRefuse({QStringLiteral("DELETE STATION..TBNURSEVITALSIGNS WHERE TransNum = ?"), {transNum}},
+                       QStringLiteral("This vital signs entry has already been deleted. Nothing was changed."));
+    remove.add(modStart::StationLogRow(m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum, signer->code,
+                                       modStart::StationID));
+    if (const db::SaveAnswer answer = m_deleteEntry.run(connection, remove); answer.refusal) {
+        ui::MsgBox(*answer.refusal, ui::vbInformation, kNotification);
         Get_VitalSigns();
         return;
     }

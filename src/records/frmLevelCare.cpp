@@ -320,9 +320,12 @@ frmLevelCare::EntrySave frmLevelCare::SaveLevelOfCareEntry(const QDate &date, co
         // an update lock held to the end of the transaction, so that a second
         // station saving the same entry at the same moment reads it only once
         // this one has stored it, and is refused.
-        save.refuseIfFound({QStringLiteral("SELECT 1 AS Taken FROM STATION..TBNURSELOC WITH (UPDLOCK, HOLDLOCK) "
-                                           "WHERE IDNum = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?"),
-                            {m_patient.IdNum, date.toString(kDateText), shift}},
+        save.refuseIfFound(db::HeldRows{.subject = QStringLiteral("The level of care of this date and shift"),
+                                        .table = QStringLiteral("STATION..TBNURSELOC"),
+                                        .columns = {QStringLiteral("1 AS Taken")},
+                                        .where = QStringLiteral("IDNum = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?"),
+                                        .values = {m_patient.IdNum, date.toString(kDateText), shift}}
+                               .lockedRead(),
                            kEntryTaken);
         save.add(QStringLiteral("INSERT INTO STATION..TBNURSELOC (IDNum, Transdate, Shift, LevelOfCare, NurseID, "
                                 "StampDate, RoomID, StationID) VALUES (?,?,?,?,?,getdate(),?,?)"),

@@ -30,8 +30,6 @@ const QStringList kKitsOwn{QStringLiteral("UPDLOCK"), QStringLiteral("HOLDLOCK")
 /// The files of the area folders that still write them, each with what
 /// is left to move to the kit's declared conditions.
 const QMap<QString, const char *> kBeingConverted{
-    {QStringLiteral("records/VitalSignsTab.cpp"), "the delete's refusal of a reading deleted meanwhile"},
-    {QStringLiteral("records/frmLevelCare.cpp"), "the duplicate date and shift asked by its own question"},
     {QStringLiteral("results/LabResultList.cpp"), "the acknowledgement's refusal of a result taken meanwhile"},
     {QStringLiteral("station/frmNewPatients.cpp"), "the acknowledgement's refusal of a patient taken meanwhile"},
 };
