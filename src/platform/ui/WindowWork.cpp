@@ -480,17 +480,12 @@ void WindowWork::tellChangedMeanwhile(db::Connection &connection, const db::AsRe
         now = db::Recordset();
     }
     // Who changed it is named as every list names a nurse, and what is
-    // stored now stands beside her own entries (she need not give them up
-    // to see it), for an entry held by its key. The windows that hold
-    // whole records and lists still say their refusals in the words their
-    // tests and the README quote; they take the names and the list as
-    // they move to holdRow (told here by fullTeller()).
-    const bool full = fullTeller(changed);
-    QString words = changedText(
-        changed, full ? withNames(now, stampColumnsOf(changed).who, namesOfWriters(connection, changed, now)) : now,
-        heldByKey(changed));
+    // stored now stands beside her own entries: she need not give them up
+    // to see it.
+    QString words = changedText(changed, withNames(now, stampColumnsOf(changed).who, namesOfWriters(connection, changed, now)),
+                                heldByKey(changed));
     // An entry deleted since has nothing stored now.
-    if (const QString stored = full && now.recordCount() > 0 ? storedNowText(changed, now) : QString(); !stored.isEmpty())
+    if (const QString stored = now.recordCount() > 0 ? storedNowText(changed, now) : QString(); !stored.isEmpty())
         words += kCrLf + kCrLf + stored;
     const std::function<void()> readAgain = m_followUp.readAgain ? m_followUp.readAgain : m_followUp.reread;
     if (!readAgain) {
@@ -684,11 +679,6 @@ bool WindowWork::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-bool WindowWork::fullTeller(const db::AsRead &changed) const
-{
-    return heldByKey(changed);
 }
 
 bool WindowWork::heldByKey(const db::AsRead &changed) const

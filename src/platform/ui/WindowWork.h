@@ -401,9 +401,6 @@ private:
     /// Whether `changed` is one entry held by its key (holdRow): gone, it
     /// was deleted.
     bool heldByKey(const db::AsRead &changed) const;
-    /// Whether the teller names who changed `changed` and lists what is
-    /// stored now (an entry held by its key; see tellChangedMeanwhile).
-    bool fullTeller(const db::AsRead &changed) const;
 
     QWidget *const m_window;
     FollowUp m_followUp;
