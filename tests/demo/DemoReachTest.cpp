@@ -3589,13 +3589,14 @@ void DemoReach::TheSecondComputersProfileSaveIsRefusedOverTheFirstsAllergy()
         });
     });
 
-    const QString refused =
-        QStringLiteral("The patient's allergy record was changed at another station since this window read it. "
-                       "Nothing was saved; your entries are still on the screen.\r\n\r\n"
-                       "Show what is stored now? Your entries on the screen will be replaced by it.");
+    const QString changed = QStringLiteral("The patient's allergy record was changed at another station since this window "
+                                           "read it. Nothing was saved; your entries are still on the screen.");
+    const QString question = QStringLiteral("Show what is stored now? Your entries on the screen will be replaced by it.");
+    // What the first stored (Eggs, F2) stands beside her own ticks.
+    const QString refused = changed + QStringLiteral("\r\n\r\nStored now:\r\nAllergyID1: F2; AllergyID2: 1\r\n\r\n") + question;
     // The box in the README's words.
     const QString readme = readmeRow(QStringLiteral("two computers on one ward"));
-    for (const QString &said : refused.split(QStringLiteral("\r\n\r\n")))
+    for (const QString &said : {changed, QStringLiteral("Stored now:"), question})
         EXPECT_TRUE(readme.contains(u'"' + said + u'"')) << said.toStdString();
 
     const QString saved = QStringLiteral("Patient profile successfully updated.");

@@ -169,8 +169,10 @@ QString storedNowText(const db::AsRead &held, const db::Recordset &now)
         const QVariantList &was = heldRows.at(gone.at(i));
         const QVector<QVariant> &is = now.rows().at(added.at(i));
         QList<int> differ;
+        // A column she would see the same (NULL and blank are both
+        // "(blank)") is not a change she can act on.
         for (const int c : told) {
-            if (!db::sameStoredValue(was.value(c), is.value(c)))
+            if (!db::sameStoredValue(was.value(c), is.value(c)) && shown(was.value(c)) != shown(is.value(c)))
                 differ << c;
         }
         if (!differ.isEmpty())

@@ -135,6 +135,7 @@ TEST_P(AsReadTest, AnotherStationsChangeSinceHerOpeningRefusesHerSaveAndKeepsHer
         EXPECT_EQ(script.messages().first(),
                   QStringLiteral("The patient's profile was changed at another station since this window read it (by 10232, "
                                  "12/18/2026 9:15 AM). Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                                 "Stored now:\r\nAllergy: PEANUTS\r\n\r\n"
                                  "Show what is stored now? Your entries on the screen will be replaced by it."));
     }
     EXPECT_EQ(form.saved, 0) << "the click ended at the refusal";
