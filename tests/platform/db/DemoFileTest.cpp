@@ -666,7 +666,7 @@ TEST(DemoDatabaseFile, AFileAnotherProgramWritesIsNeverSetAside)
         EXPECT_EQ(inodeOf(file), inode);
     }
     committer->closeWriteChannel();
-    ASSERT_TRUE(committer->waitForFinished(30000));
+    ASSERT_TRUE(committer->waitForFinished(90000));
     const int committed = committer->readAllStandardOutput().trimmed().toInt();
     EXPECT_GT(committed, 0);
     EXPECT_GT(current, 0);

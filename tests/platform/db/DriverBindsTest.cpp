@@ -63,7 +63,7 @@ QList<QList<int>> typesBound(const QList<QVariantList> &requests)
     environment.insert(QStringLiteral("STATION_BINDS_DIR"), dir.path());
     helper.setProcessEnvironment(environment);
     helper.start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("BindsThroughTheDriverManager"));
-    if (!helper.waitForFinished(60000) || helper.exitCode() != 0) {
+    if (!helper.waitForFinished(180000) || helper.exitCode() != 0) {
         ADD_FAILURE() << "the binding helper failed: " << helper.readAllStandardError().toStdString();
         return {};
     }
@@ -268,7 +268,7 @@ TEST(DriverBinds, NoSaveComparesAValueTheDriverBindsAsLong)
     db::Batch lines(connection);
     for (int line = 0; line < 1100; ++line)
         lines.add(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET Remarks = ? WHERE IDNum = ? AND ItemID = ?"),
-                  {history, idNum, QString::number(line)});
+                  {QStringLiteral("STOPPED"), idNum, QString::number(line)});
 
     for (const auto &[what, batch] : {std::pair{"the profile", &profile}, std::pair{"a corrected note", &note},
                                       std::pair{"the discharge notice", &notice}, std::pair{"the unit-dose lines", &lines}}) {

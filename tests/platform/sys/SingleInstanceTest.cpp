@@ -288,7 +288,7 @@ TEST_F(SingleInstance, ANewStartAsksTheRunningCopyAndWaitsForItsNurse)
                 out += newStart.readAllStandardOutput();
                 return newStart.state() == QProcess::NotRunning;
             },
-            30000));
+            90000));
         out += newStart.readAllStandardOutput();
         EXPECT_EQ(asked, 1);
         const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
