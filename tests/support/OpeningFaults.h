@@ -55,6 +55,9 @@ struct OpeningSweepKind
     /// How many writes of its save the database has seen (a save that
     /// writes the same rows again still counts).
     std::function<int()> written;
+    /// The kinds of fault swept, each in turn; every kind when empty. A
+    /// long opening swept one kind per case runs in as many processes.
+    std::vector<SweepFault> faults = {};
 };
 
 /// What the opening sweep of one fault kind met.
@@ -103,8 +106,9 @@ inline std::vector<OpeningSweepCounts> runOpeningSweep(db::Connection &connectio
         return all;
     }
     int shutInAll = 0;
-    for (const SweepFault fault : {SweepFault::DropConnection, SweepFault::Deadlock, SweepFault::LockTimeout,
-                                   SweepFault::Timeout, SweepFault::AnswerLost}) {
+    const std::vector<SweepFault> every{SweepFault::DropConnection, SweepFault::Deadlock, SweepFault::LockTimeout,
+                                        SweepFault::Timeout, SweepFault::AnswerLost};
+    for (const SweepFault fault : kind.faults.empty() ? every : kind.faults) {
         OpeningSweepCounts counts;
         for (int n = 1; n <= int(texts.size()); ++n) {
             ++counts.cases;
@@ -156,7 +160,11 @@ inline std::vector<OpeningSweepCounts> runOpeningSweep(db::Connection &connectio
                     counts.saved, counts.notSaved);
         all.push_back(counts);
     }
-    if (shutInAll == 0)
+    // A dropped connection at a read the Save writes back over shuts it, or
+    // has the window read again: a sweep in which none did never reached one.
+    const bool dropsSwept = kind.faults.empty()
+                            || std::find(kind.faults.begin(), kind.faults.end(), SweepFault::DropConnection) != kind.faults.end();
+    if (dropsSwept && shutInAll == 0)
         ADD_FAILURE() << kind.name.toStdString() << ": no fault of the opening shut its Save or had it read again";
     return all;
 }

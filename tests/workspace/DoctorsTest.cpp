@@ -459,8 +459,13 @@ TEST_F(DoctorsTest, AListNotReadWholeKeepsSaveShutAndItsDoctorsStored)
 }
 
 // Every statement of the list's reading, each fault in turn, then her Save:
-// no stored doctor is lost.
-TEST_F(DoctorsTest, EachFaultAtEachStatementOfTheReadingLosesNoStoredDoctor)
+// no stored doctor is lost. The reading is long (a look-up per doctor): each
+// kind of fault is a case of its own, so that the cases run side by side.
+class DoctorsReadingFaults : public DoctorsTest, public ::testing::WithParamInterface<testsupport::SweepFault>
+{
+};
+
+TEST_P(DoctorsReadingFaults, EachFaultAtEachStatementOfTheReadingLosesNoStoredDoctor)
 {
     modStart::InstallErrorReporter();
     frmDoctors *open = nullptr;
@@ -492,9 +497,18 @@ TEST_F(DoctorsTest, EachFaultAtEachStatementOfTheReadingLosesNoStoredDoctor)
         return doctors;
     };
     kind.written = [&] { return int(stationLog(kPatient).size()); };
+    kind.faults = {GetParam()};
     for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachKind, DoctorsReadingFaults,
+                         ::testing::Values(testsupport::SweepFault::DropConnection, testsupport::SweepFault::Deadlock,
+                                           testsupport::SweepFault::LockTimeout, testsupport::SweepFault::Timeout,
+                                           testsupport::SweepFault::AnswerLost),
+                         [](const ::testing::TestParamInfo<testsupport::SweepFault> &info) {
+                             return std::string(testsupport::saveFaults_detail::faultName(info.param));
+                         });
 
 class SMSNoticeTest : public DoctorsTest
 {
