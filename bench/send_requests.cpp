@@ -191,8 +191,8 @@ BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTim
 // validation (answered at once), and its transaction. The lines are put in
 // the grid directly (their look-ups are the entry's, not the save's):
 // `line` gives the line of row `row`. Counts the statements of
-// each save; where a save `closes` its form, one that leaves it open is an
-// error.
+// each save; a save that did not store its lines (in the take-home list, or
+// the logbook), or where a save `closes` its form left it open, is an error.
 template <class Form>
 void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const QString &itemPrefix,
                          const QString &itemClass, double tripBound,
@@ -227,6 +227,17 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
             entry.setHospNum(patient.hospNum);
         }
         entry.load();
+        // What the patient's list holds of these items before the save.
+        const QString storedIn = std::is_same_v<Form, frmHomeMeds> ? QStringLiteral("STATION..tbNurseHomeMeds")
+                                                                   : QStringLiteral("STATION..tbNurseLogBook");
+        const auto storedLines = [&] {
+            return connection
+                .query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDNum = ? AND ItemID LIKE ?").arg(storedIn),
+                       {patient.idNum, itemPrefix + u'%'})
+                .value(0, 0)
+                .toInt();
+        };
+        const int before = storedLines();
         entry.mshflexEntry->setRows(lineCount + 2);
         for (int row = 1; row <= lineCount; ++row)
             entry.lines().put(row, line(row));
@@ -240,13 +251,18 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
 
         state.PauseTiming();
         tally.end();
-        saved = saved && !(closes && ui::isLoaded<Form>());
+        saved = saved && !(closes && ui::isLoaded<Form>()) && storedLines() == before + lineCount;
+        // The ward serves what was requested before the same patient's next
+        // turn: an item still pending is refused inside the save.
+        connection.execute(QStringLiteral("UPDATE %1 SET RecordStatus = 'X' WHERE IDNum = ? AND isnull(RecordStatus, '') = ''")
+                               .arg(storedIn),
+                           {patient.idNum});
         ui::unload<Form>();
         settleEvents();
         state.ResumeTiming();
     }
     if (!saved)
-        state.SkipWithError("a save left its form open");
+        state.SkipWithError("a save did not store its lines, or left its form open");
     tally.report(state);
     bench::tripsAtMost(state, tripBound);
 
