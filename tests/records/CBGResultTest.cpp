@@ -337,23 +337,32 @@ TEST_F(CBGResultTwoStationsTest, ASaveOverAResultChangedAtAnotherStationIsRefuse
         QString told;                ///< "" when her save goes through
         QString storedAfter;
     };
-    const QString by = QStringLiteral(" was changed at another station since this window read it (by 10231, 12/18/2026 9:15 AM). "
-                                      "Nothing was saved; your entries are still on the screen.\r\n\r\n"
-                                      "Show what is stored now? Your entries on the screen will be replaced by it.");
+    // Who changed it by name, and what is stored now beside her entries.
+    const auto refusal = [](const QString &storedNow) {
+        return QStringLiteral("The CBG result was changed at another station since this window read it (by HARPER, ELLEN, "
+                              "12/18/2026 9:15 AM). Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                              "Stored now:\r\n")
+               + storedNow
+               + QStringLiteral("\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
+    };
     const Case cases[] = {
         {"a result entered at another station", "",
          "INSERT INTO STATION..tbGlucoseResult (IDNo, RefNo, Result, Unit, NormalVal, PerformedBy, ValidatedBy, DatePerformed, "
          "DateValidated, ResultStatus, EncodedBy, ResultDate) VALUES ('%1', 'CBG-009001', '9.9', 'mmol/L', '3.9 - 6.1', "
          "'MORGAN, DAVID', 'PRESCOTT, HELEN MARIE', '2026-12-11 06:05:00', '2026-12-11 07:30:00', 'S', '10231', "
          "'2026-12-18 09:15:00')",
-         false, QStringLiteral("The CBG result") + by, otherResult.arg(QStringLiteral("S"))},
+         false,
+         refusal(QStringLiteral("Added: Result: 9.9; Unit: mmol/L; NormalVal: 3.9 - 6.1; Remarks: (blank); PerformedBy: "
+                                "MORGAN, DAVID; ValidatedBy: PRESCOTT, HELEN MARIE; DatePerformed: 12/11/2026 6:05 AM; "
+                                "DateValidated: 12/11/2026 7:30 AM; ResultStatus: S")),
+         otherResult.arg(QStringLiteral("S"))},
         {"a result corrected at another station", "S",
          "UPDATE STATION..tbGlucoseResult SET Result = '9.9', EncodedBy = '10231', ResultDate = '2026-12-18 09:15:00'", false,
-         QStringLiteral("The CBG result") + by, otherResult.arg(QStringLiteral("S"))},
+         refusal(QStringLiteral("Result: 9.9")), otherResult.arg(QStringLiteral("S"))},
         {"a result validated at another station", "S",
          "UPDATE STATION..tbGlucoseResult SET Result = '9.9', ResultStatus = 'V', EncodedBy = '10231', "
          "ResultDate = '2026-12-18 09:15:00'",
-         true, QStringLiteral("The CBG result") + by, otherResult.arg(QStringLiteral("V"))},
+         true, refusal(QStringLiteral("Result: 9.9; ResultStatus: V")), otherResult.arg(QStringLiteral("V"))},
         {"nobody else wrote", "S", "", false, {},
          QStringLiteral("5.5|mmol/L|3.9 - 6.1||MORGAN, DAVID||S|12/11/2026 06:05|")},
     };

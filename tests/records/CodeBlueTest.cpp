@@ -448,8 +448,8 @@ TEST_F(CodeBlueTest, ACorrectionOverAnotherStationsCorrectionIsRefused)
         ASSERT_EQ(script.messages().size(), 1);
         EXPECT_EQ(script.messages().first(),
                   QStringLiteral("This code blue entry was changed at another station since this window read it. Nothing was "
-                                 "saved; your entries are still on the screen.\r\n\r\nShow what is stored now? Your entries "
-                                 "on the screen will be replaced by it."));
+                                 "saved; your entries are still on the screen.\r\n\r\nStored now:\r\nRemarks: SECOND, CPR "
+                                 "STOPPED\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it."));
         EXPECT_EQ(remarksAfterRefusal, typed);
         EXPECT_TRUE(stored().value(second).contains(QLatin1String("SECOND, CPR STOPPED"))) << stored().value(second).toStdString();
         EXPECT_TRUE(logLines().filter(QLatin1String("UPDATE CODE BLUE")).isEmpty()) << logLines().join(u'|').toStdString();

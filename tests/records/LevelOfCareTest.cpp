@@ -467,8 +467,9 @@ TEST_F(LevelOfCareTwoStationsTest, ACorrectionOverAnotherStationsCorrectionIsRef
         care.grdLOC->setRow(gridRow(care, QStringLiteral("12/10/2026")));
         care.cmdEdit->click();
         care.optLevel[3]->click();
-        other.execute(QStringLiteral("UPDATE STATION..TBNURSELOC SET LevelOfCare = '2', NurseID = '10231' "
-                                     "WHERE IDNUM = ? and Shift = ?"),
+        // As her correction would: another nurse, and the stamp of the moment.
+        other.execute(QStringLiteral("UPDATE STATION..TBNURSELOC SET LevelOfCare = '2', NurseID = '10562', "
+                                     "StampDate = '2026-12-12 09:15:00' WHERE IDNUM = ? and Shift = ?"),
                       {patient.IdNum, QStringLiteral("2PM-10PM")});
         care.cmdSave->click();
         storedAfterRefusal = stored();
@@ -477,11 +478,13 @@ TEST_F(LevelOfCareTwoStationsTest, ACorrectionOverAnotherStationsCorrectionIsRef
         testsupport::closeUnasked(care);
     }, [&] { script.answer(ui::vbNo); });
     ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_TRUE(script.messages().first().startsWith(
-        QStringLiteral("This level of care entry was changed at another station since this window read it (by 10231")))
-        << script.messages().first().toStdString();
+    EXPECT_EQ(script.messages().first(),
+              QStringLiteral("This level of care entry was changed at another station since this window read it (by WALSH, "
+                             "NORA, 12/12/2026 9:15 AM). Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                             "Stored now:\r\nLevelOfCare: 2\r\n\r\n"
+                             "Show what is stored now? Your entries on the screen will be replaced by it."));
     EXPECT_EQ(storedAfterRefusal, (QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW"),
-                                               QStringLiteral("12/10/2026 2PM-10PM 2 10231 409 4SW")}));
+                                               QStringLiteral("12/10/2026 2PM-10PM 2 10562 409 4SW")}));
     EXPECT_TRUE(logLines().isEmpty());
 }
 

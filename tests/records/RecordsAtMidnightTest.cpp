@@ -173,7 +173,8 @@ TEST_F(RecordsAtMidnightTest, ACorrectionOverAnotherStationsCorrectionIsRefused)
     vitals.cmdSaveVitalSign->click();
     EXPECT_EQ(script.messages(),
               QStringList{QStringLiteral("This vital signs entry was changed at another station since this window read it "
-                                         "(by 10231). Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                                         "(by HARPER, ELLEN). Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                                         "Stored now:\r\nTEMPERATURE: 39.0\r\n\r\n"
                                          "Show what is stored now? Your entries on the screen will be replaced by it.")});
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseVitalSigns")).text(QStringLiteral("TEMPERATURE")), QStringLiteral("39.0"));
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'UPDATE VITAL SIGNS%'")), 0);

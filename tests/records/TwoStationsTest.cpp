@@ -36,8 +36,12 @@
 namespace {
 
 const QString kChanged = QStringLiteral(" was changed at another station since this window read it");
-const QString kNothingSaved = QStringLiteral(". Nothing was saved; your entries are still on the screen.\r\n\r\n"
-                                             "Show what is stored now? Your entries on the screen will be replaced by it.");
+const QString kNothingSaved = QStringLiteral(". Nothing was saved; your entries are still on the screen.");
+const QString kStoredNow = QStringLiteral("\r\n\r\nStored now:\r\n");
+const QString kShowStored =
+    QStringLiteral("\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
+/// The other station's nurse, as every list names her, and her moment.
+const QString kByHarper = QStringLiteral(" (by HARPER, ELLEN, 12/12/2026 9:15 AM)");
 
 class TwoStationsTest : public RecordsTest
 {
@@ -101,6 +105,8 @@ struct Row
     /// rows record it.
     QString subject;
     QString by;
+    /// The held columns that differ, as stored now.
+    QString storedNow;
     /// The boxes before the save's own answer, and the save's own words.
     QStringList before;
     QStringList saved;
@@ -171,30 +177,42 @@ std::vector<Row> rows()
              return db::Sql(QStringLiteral("SELECT AllergyID1 FROM PATIENT_DATA..tbMasterAllergies WHERE HospNum = ?"),
                             {t.patient.HospNum});
          },
-         QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("The patient's allergy record"), QString(), {},
+         QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("The patient's allergy record"), QString(),
+         QStringLiteral("Added: AllergyID1: F2; AllergyID2: (blank); AllergyID3: (blank); AllergyID4: (blank); AllergyID5: "
+                        "(blank); AllergyID6: (blank); AllergyID7: (blank); AllergyID8: (blank); AllergyID9: (blank); "
+                        "AllergyID10: (blank); AllergyID11: (blank); AllergyID12: (blank); Others: (blank)"),
+         {},
          {QStringLiteral("Patient profile successfully updated.")}},
         {"the profile's examination", profileWork, QStringLiteral("Shrimps ticked"),
          [](TwoStationsTest &t) {
              t.other.execute(QStringLiteral("INSERT INTO STATION..tbNurseProfile (HospNum, IDNum, PEskin, UserID, TransDate) "
-                                            "VALUES (?, ?, 'PALE', '10232', '2026-12-12 09:15:00')"),
+                                            "VALUES (?, ?, 'PALE', '10231', '2026-12-12 09:15:00')"),
                              {t.patient.HospNum, t.patient.IdNum});
          },
          [](TwoStationsTest &t) {
              return db::Sql(QStringLiteral("SELECT PEskin FROM STATION..tbNurseProfile WHERE IDNum = ?"), {t.patient.IdNum});
          },
-         QStringLiteral("PALE"), QString(), QStringLiteral("The patient's profile"),
-         QStringLiteral(" (by 10232, 12/12/2026 9:15 AM)"), {}, {}},
+         QStringLiteral("PALE"), QString(), QStringLiteral("The patient's profile"), kByHarper,
+         QStringLiteral("Added: BriefHistory: (blank); PEskin: PALE; PEheadneck: (blank); PEthorax: (blank); PEabdomen: "
+                        "(blank); PEextremeties: (blank); PElympnodes: (blank); PEgenitalia: (blank); PErectal: (blank); "
+                        "PEneurological: (blank); PH1: (blank); PH2: (blank); PH3: (blank); PH4: (blank); PSH1: (blank); "
+                        "PSH2: (blank); PSH3: (blank); FH1: (blank); FH2: (blank); FH3: (blank); FH4: (blank); Others: "
+                        "(blank); PEOthers: (blank); PastHistory: (blank); CourseWard: (blank)"),
+         {}, {}},
         {"the record of leaving against advice", hamaWork, QStringLiteral("WANTS TO GO HOME"),
          [](TwoStationsTest &t) {
              t.other.execute(QStringLiteral("INSERT INTO STATION..tbNurseHAMA (IDNum, ReasonHAMA, UserID, Transdate) "
-                                            "VALUES (?, 'FAMILY DECISION', '10232', '2026-12-12 09:15:00')"),
+                                            "VALUES (?, 'FAMILY DECISION', '10231', '2026-12-12 09:15:00')"),
                              {t.patient.IdNum});
          },
          [](TwoStationsTest &t) {
              return db::Sql(QStringLiteral("SELECT ReasonHAMA FROM STATION..tbNurseHAMA WHERE IDNum = ?"), {t.patient.IdNum});
          },
          QStringLiteral("FAMILY DECISION"), QStringLiteral("WANTS TO GO HOME"),
-         QStringLiteral("The record of leaving against medical advice"), QStringLiteral(" (by 10232, 12/12/2026 9:15 AM)"), {},
+         QStringLiteral("The record of leaving against medical advice"), kByHarper,
+         QStringLiteral("Added: Reason: (blank); Relative: (blank); Relation: (blank); Witness: (blank); Date: (blank); "
+                        "Time: (blank); ReasonHAMA: FAMILY DECISION"),
+         {},
          {QStringLiteral("HAMA details successfully recorded.")}},
         {"the surgical consent",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
@@ -217,7 +235,7 @@ std::vector<Row> rows()
          QStringLiteral("APPENDECTOMY"),
          [](TwoStationsTest &t) {
              t.other.execute(QStringLiteral("INSERT INTO STATION..tbSurgicalAuthorization (IDNum, Surgeon, Operation, UserID, "
-                                            "Transdate) VALUES (?, 'REYES, ANA', 'CHOLECYSTECTOMY', '10232', "
+                                            "Transdate) VALUES (?, 'REYES, ANA', 'CHOLECYSTECTOMY', '10231', "
                                             "'2026-12-12 09:15:00')"),
                              {t.patient.IdNum});
          },
@@ -225,8 +243,10 @@ std::vector<Row> rows()
              return db::Sql(QStringLiteral("SELECT Operation FROM STATION..tbSurgicalAuthorization WHERE IDNum = ?"),
                             {t.patient.IdNum});
          },
-         QStringLiteral("CHOLECYSTECTOMY"), QString(), QStringLiteral("The authorization for surgical treatment"),
-         QStringLiteral(" (by 10232, 12/12/2026 9:15 AM)"), {}, {}},
+         QStringLiteral("CHOLECYSTECTOMY"), QString(), QStringLiteral("The authorization for surgical treatment"), kByHarper,
+         QStringLiteral("Added: Surgeon: REYES, ANA; Exception: (blank); Witness: (blank); DateSigned: (blank); Reason: "
+                        "(blank); Representative: (blank); Relation: (blank); Operation: CHOLECYSTECTOMY"),
+         {}, {}},
         {"the pre-operative checklist",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
              QString typed;
@@ -246,14 +266,17 @@ std::vector<Row> rows()
          QStringLiteral("APPENDECTOMY"),
          [](TwoStationsTest &t) {
              t.other.execute(QStringLiteral("INSERT INTO STATION..tbNursePreOp (IDNum, Operation, UserID, Transdate) "
-                                            "VALUES (?, 'CHOLECYSTECTOMY', '10232', '2026-12-12 09:15:00')"),
+                                            "VALUES (?, 'CHOLECYSTECTOMY', '10231', '2026-12-12 09:15:00')"),
                              {t.patient.IdNum});
          },
          [](TwoStationsTest &t) {
              return db::Sql(QStringLiteral("SELECT Operation FROM STATION..tbNursePreOp WHERE IDNum = ?"), {t.patient.IdNum});
          },
-         QStringLiteral("CHOLECYSTECTOMY"), QString(), QStringLiteral("The pre-operative checklist"),
-         QStringLiteral(" (by 10232, 12/12/2026 9:15 AM)"), {}, {}},
+         QStringLiteral("CHOLECYSTECTOMY"), QString(), QStringLiteral("The pre-operative checklist"), kByHarper,
+         QStringLiteral("Added: Surgeon: (blank); Anesthesiologist: (blank); TimeSched: (blank); DateSched: (blank); "
+                        "Operation: CHOLECYSTECTOMY; Spiritual: (blank); ByWhom: (blank); YesNo: (blank); Remarks: (blank); "
+                        "Medicine: (blank); Dose: (blank); Time: (blank); Signs: (blank)"),
+         {}, {}},
         {"the pre-anesthetic evaluation",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
              QString typed;
@@ -273,24 +296,30 @@ std::vector<Row> rows()
          QStringLiteral("APPENDECTOMY"),
          [](TwoStationsTest &t) {
              t.other.execute(QStringLiteral("INSERT INTO STATION..tbNursePreAnesthetic (IDNum, Operation, UserID, Transdate) "
-                                            "VALUES (?, 'CHOLECYSTECTOMY', '10232', '2026-12-12 09:15:00')"),
+                                            "VALUES (?, 'CHOLECYSTECTOMY', '10231', '2026-12-12 09:15:00')"),
                              {t.patient.IdNum});
          },
          [](TwoStationsTest &t) {
              return db::Sql(QStringLiteral("SELECT Operation FROM STATION..tbNursePreAnesthetic WHERE IDNum = ?"),
                             {t.patient.IdNum});
          },
-         QStringLiteral("CHOLECYSTECTOMY"), QString(), QStringLiteral("The pre-anesthetic evaluation"),
-         QStringLiteral(" (by 10232, 12/12/2026 9:15 AM)"), {}, {}},
+         QStringLiteral("CHOLECYSTECTOMY"), QString(), QStringLiteral("The pre-anesthetic evaluation"), kByHarper,
+         QStringLiteral("Added: Surgeon: (blank); Anesthesiologist: (blank); TimeSched: (blank); DateSched: (blank); "
+                        "Operation: CHOLECYSTECTOMY; PreOperative: (blank); YesNo: (blank); Remarks: (blank); OtherBoxes: "
+                        "(blank)"),
+         {}, {}},
         {"the fluid balance of a shift", fluidWork, QStringLiteral("250"),
          [](TwoStationsTest &t) {
              t.other.execute(QStringLiteral("INSERT INTO STATION..tbNurseFluid (IDNum, DateEntered, Shift, Oral, NurseID, Transdate) "
-                                            "VALUES (?, '12/12/2026', '0', '400', '10232', '2026-12-12 09:15:00')"),
+                                            "VALUES (?, '12/12/2026', '0', '400', '10231', '2026-12-12 09:15:00')"),
                              {t.patient.IdNum});
          },
          [](TwoStationsTest &t) { return db::Sql(kFluidOfShift, {t.patient.IdNum}); }, QStringLiteral("400"),
          QStringLiteral("250"), QStringLiteral("The fluid balance of the 1st shift of 12/12/2026"),
-         QStringLiteral(" (by 10232, 12/12/2026 9:15 AM)"), {}, {QStringLiteral("Record updated.")}},
+         kByHarper,
+         QStringLiteral("Added: Oral: 400; Parenteral: (blank); InputTotal: (blank); Urine: (blank); Drainage: (blank); "
+                        "Others: (blank); OutputTotal: (blank)"),
+         {}, {QStringLiteral("Record updated.")}},
         {"the supervisor's daily monitoring sheet",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
              QString typed;
@@ -306,15 +335,17 @@ std::vector<Row> rows()
          QStringLiteral("PRESCOTT"),
          [](TwoStationsTest &t) {
              t.other.execute(QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
-                                            "SupervisorShift1) VALUES ('', ?, '10232', '2026-12-12 09:15:00', 'HALVORSEN')"),
+                                            "SupervisorShift1) VALUES ('', ?, '10231', '2026-12-12 09:15:00', 'HALVORSEN')"),
                              {QDateTime(QDate(2026, 12, 12), QTime(0, 0))});
          },
          [](TwoStationsTest &) {
              return db::Sql(QStringLiteral("SELECT SupervisorShift1 FROM STATION..tbSupervisorActivities WHERE Date = ?"),
                             {QDateTime(QDate(2026, 12, 12), QTime(0, 0))});
          },
-         QStringLiteral("HALVORSEN"), QString(), QStringLiteral("The supervisor's daily monitoring sheet of this date"),
-         QStringLiteral(" (by 10232, 12/12/2026 9:15 AM)"), {}, {}},
+         QStringLiteral("HALVORSEN"), QString(), QStringLiteral("The supervisor's daily monitoring sheet of this date"), kByHarper,
+         QStringLiteral("Added: Value: (blank); SupervisorShift1: HALVORSEN; SupervisorShift2: (blank); SupervisorShift3: "
+                        "(blank)"),
+         {}, {}},
         {"the precautions",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
              QString typed;
@@ -339,6 +370,7 @@ std::vector<Row> rows()
                             {t.patient.IdNum});
          },
          QStringLiteral("FALL RISK"), QString(), QStringLiteral("The patient's list of precautions"), QString(),
+         QStringLiteral("Precautions: FALL RISK"),
          {QStringLiteral("You are about to save the changes made. Do you want to continue?")}, {}},
         {"the height and weight",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
@@ -365,7 +397,8 @@ std::vector<Row> rows()
          [](TwoStationsTest &t) {
              return db::Sql(QStringLiteral("SELECT Weight FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {t.patient.IdNum});
          },
-         QStringLiteral("54"), QString(), QStringLiteral("The patient's height and weight entry"), QString(), {}, {}},
+         QStringLiteral("54"), QString(), QStringLiteral("The patient's height and weight entry"), QString(),
+         QStringLiteral("Height: 161; Weight: 54"), {}, {}},
         {"the nurse's note of a doctor's order",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
              QString typed;
@@ -394,7 +427,7 @@ std::vector<Row> rows()
              return db::Sql(QStringLiteral("SELECT NurseNote FROM DOCTORS..DOC_ORDERS WHERE TransNum = ?"), {kOpenOrder});
          },
          QStringLiteral("GIVEN AT 8 PM"), QStringLiteral("GIVEN AT 9 PM"), QStringLiteral("The nurse's note of this order"),
-         QStringLiteral(" (by 10457)"),
+         QStringLiteral(" (by MORGAN, DAVID)"), QStringLiteral("NurseNote: GIVEN AT 8 PM"),
          {QStringLiteral("Please verify that the text entered are true and correct. \n\r"
                          "Do you want to proceed in saving these text?")},
          {QStringLiteral("Nurse Notes Successfuly Saved!")}},
@@ -425,7 +458,8 @@ std::vector<Row> rows()
          [](TwoStationsTest &t) {
              return db::Sql(QStringLiteral("SELECT AttendingDr2 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {t.patient.IdNum});
          },
-         QStringLiteral("D0103"), QStringLiteral("D0102"), QStringLiteral("The patient's list of doctors"), QString(), {},
+         QStringLiteral("D0103"), QStringLiteral("D0102"), QStringLiteral("The patient's list of doctors"), QString(),
+         QStringLiteral("AttendingDr2: D0103"), {},
          {QStringLiteral("Successfully updated patient's doctors.")}},
         {"a correction of a nurse's note",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
@@ -460,7 +494,9 @@ std::vector<Row> rows()
              return db::Sql(QStringLiteral("SELECT Notes FROM STATION..tbNurseNotes WHERE IDNum = ?"), {t.patient.IdNum});
          },
          QStringLiteral("Febrile at 9 PM; seen by the doctor."), QStringLiteral("Febrile at 9 PM; paracetamol given."),
-         QStringLiteral("This nurse's note"), QString(), {}, {QStringLiteral("Nurses notes successfully updated.")}},
+         QStringLiteral("This nurse's note"), QString(),
+         QStringLiteral("Notes: Febrile at 9 PM; seen by the doctor."), {},
+         {QStringLiteral("Nurses notes successfully updated.")}},
     };
 }
 
@@ -660,7 +696,9 @@ TEST_P(TwoStationsRows, HerSaveGoesOnlyOverWhatSheSaw)
     EXPECT_FALSE(db.connection().inTransaction());
     EXPECT_EQ(typed, row.typed) << "her entries stay on the screen";
     if (otherWrites) {
-        EXPECT_EQ(script.messages(), row.before + QStringList{row.subject + kChanged + row.by + kNothingSaved});
+        EXPECT_EQ(script.messages(),
+                  row.before + QStringList{row.subject + kChanged + row.by + kNothingSaved + kStoredNow + row.storedNow
+                                           + kShowStored});
         EXPECT_EQ(storedValue(row.stored(*this)), row.othersValue) << "the other station's rows stand";
         EXPECT_TRUE(logLines().isEmpty()) << "nothing logged of a save refused";
         EXPECT_EQ(validations(), 1);
