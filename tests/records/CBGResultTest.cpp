@@ -352,8 +352,8 @@ TEST_F(CBGResultTwoStationsTest, ASaveOverAResultChangedAtAnotherStationIsRefuse
          "'MORGAN, DAVID', 'PRESCOTT, HELEN MARIE', '2026-12-11 06:05:00', '2026-12-11 07:30:00', 'S', '10231', "
          "'2026-12-18 09:15:00')",
          false,
-         refusal(QStringLiteral("Added: Result: 9.9; Unit: mmol/L; NormalVal: 3.9 - 6.1; Remarks: (blank); PerformedBy: "
-                                "MORGAN, DAVID; ValidatedBy: PRESCOTT, HELEN MARIE; DatePerformed: 12/11/2026 6:05 AM; "
+         refusal(QStringLiteral("Added: Result: 9.9; Unit: mmol/L; NormalVal: 3.9 - 6.1; PerformedBy: MORGAN, DAVID; "
+                                "ValidatedBy: PRESCOTT, HELEN MARIE; DatePerformed: 12/11/2026 6:05 AM; "
                                 "DateValidated: 12/11/2026 7:30 AM; ResultStatus: S")),
          otherResult.arg(QStringLiteral("S"))},
         {"a result corrected at another station", "S",

@@ -178,9 +178,7 @@ std::vector<Row> rows()
                             {t.patient.HospNum});
          },
          QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("The patient's allergy record"), QString(),
-         QStringLiteral("Added: AllergyID1: F2; AllergyID2: (blank); AllergyID3: (blank); AllergyID4: (blank); AllergyID5: "
-                        "(blank); AllergyID6: (blank); AllergyID7: (blank); AllergyID8: (blank); AllergyID9: (blank); "
-                        "AllergyID10: (blank); AllergyID11: (blank); AllergyID12: (blank); Others: (blank)"),
+         QStringLiteral("Added: AllergyID1: F2"),
          {},
          {QStringLiteral("Patient profile successfully updated.")}},
         {"the profile's examination", profileWork, QStringLiteral("Shrimps ticked"),
@@ -193,11 +191,7 @@ std::vector<Row> rows()
              return db::Sql(QStringLiteral("SELECT PEskin FROM STATION..tbNurseProfile WHERE IDNum = ?"), {t.patient.IdNum});
          },
          QStringLiteral("PALE"), QString(), QStringLiteral("The patient's profile"), kByHarper,
-         QStringLiteral("Added: BriefHistory: (blank); PEskin: PALE; PEheadneck: (blank); PEthorax: (blank); PEabdomen: "
-                        "(blank); PEextremeties: (blank); PElympnodes: (blank); PEgenitalia: (blank); PErectal: (blank); "
-                        "PEneurological: (blank); PH1: (blank); PH2: (blank); PH3: (blank); PH4: (blank); PSH1: (blank); "
-                        "PSH2: (blank); PSH3: (blank); FH1: (blank); FH2: (blank); FH3: (blank); FH4: (blank); Others: "
-                        "(blank); PEOthers: (blank); PastHistory: (blank); CourseWard: (blank)"),
+         QStringLiteral("Added: PEskin: PALE"),
          {}, {}},
         {"the record of leaving against advice", hamaWork, QStringLiteral("WANTS TO GO HOME"),
          [](TwoStationsTest &t) {
@@ -210,8 +204,7 @@ std::vector<Row> rows()
          },
          QStringLiteral("FAMILY DECISION"), QStringLiteral("WANTS TO GO HOME"),
          QStringLiteral("The record of leaving against medical advice"), kByHarper,
-         QStringLiteral("Added: Reason: (blank); Relative: (blank); Relation: (blank); Witness: (blank); Date: (blank); "
-                        "Time: (blank); ReasonHAMA: FAMILY DECISION"),
+         QStringLiteral("Added: ReasonHAMA: FAMILY DECISION"),
          {},
          {QStringLiteral("HAMA details successfully recorded.")}},
         {"the surgical consent",
@@ -244,8 +237,7 @@ std::vector<Row> rows()
                             {t.patient.IdNum});
          },
          QStringLiteral("CHOLECYSTECTOMY"), QString(), QStringLiteral("The authorization for surgical treatment"), kByHarper,
-         QStringLiteral("Added: Surgeon: REYES, ANA; Exception: (blank); Witness: (blank); DateSigned: (blank); Reason: "
-                        "(blank); Representative: (blank); Relation: (blank); Operation: CHOLECYSTECTOMY"),
+         QStringLiteral("Added: Surgeon: REYES, ANA; Operation: CHOLECYSTECTOMY"),
          {}, {}},
         {"the pre-operative checklist",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
@@ -273,9 +265,7 @@ std::vector<Row> rows()
              return db::Sql(QStringLiteral("SELECT Operation FROM STATION..tbNursePreOp WHERE IDNum = ?"), {t.patient.IdNum});
          },
          QStringLiteral("CHOLECYSTECTOMY"), QString(), QStringLiteral("The pre-operative checklist"), kByHarper,
-         QStringLiteral("Added: Surgeon: (blank); Anesthesiologist: (blank); TimeSched: (blank); DateSched: (blank); "
-                        "Operation: CHOLECYSTECTOMY; Spiritual: (blank); ByWhom: (blank); YesNo: (blank); Remarks: (blank); "
-                        "Medicine: (blank); Dose: (blank); Time: (blank); Signs: (blank)"),
+         QStringLiteral("Added: Operation: CHOLECYSTECTOMY"),
          {}, {}},
         {"the pre-anesthetic evaluation",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
@@ -304,9 +294,7 @@ std::vector<Row> rows()
                             {t.patient.IdNum});
          },
          QStringLiteral("CHOLECYSTECTOMY"), QString(), QStringLiteral("The pre-anesthetic evaluation"), kByHarper,
-         QStringLiteral("Added: Surgeon: (blank); Anesthesiologist: (blank); TimeSched: (blank); DateSched: (blank); "
-                        "Operation: CHOLECYSTECTOMY; PreOperative: (blank); YesNo: (blank); Remarks: (blank); OtherBoxes: "
-                        "(blank)"),
+         QStringLiteral("Added: Operation: CHOLECYSTECTOMY"),
          {}, {}},
         {"the fluid balance of a shift", fluidWork, QStringLiteral("250"),
          [](TwoStationsTest &t) {
@@ -317,8 +305,7 @@ std::vector<Row> rows()
          [](TwoStationsTest &t) { return db::Sql(kFluidOfShift, {t.patient.IdNum}); }, QStringLiteral("400"),
          QStringLiteral("250"), QStringLiteral("The fluid balance of the 1st shift of 12/12/2026"),
          kByHarper,
-         QStringLiteral("Added: Oral: 400; Parenteral: (blank); InputTotal: (blank); Urine: (blank); Drainage: (blank); "
-                        "Others: (blank); OutputTotal: (blank)"),
+         QStringLiteral("Added: Oral: 400"),
          {}, {QStringLiteral("Record updated.")}},
         {"the supervisor's daily monitoring sheet",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
@@ -343,8 +330,7 @@ std::vector<Row> rows()
                             {QDateTime(QDate(2026, 12, 12), QTime(0, 0))});
          },
          QStringLiteral("HALVORSEN"), QString(), QStringLiteral("The supervisor's daily monitoring sheet of this date"), kByHarper,
-         QStringLiteral("Added: Value: (blank); SupervisorShift1: HALVORSEN; SupervisorShift2: (blank); SupervisorShift3: "
-                        "(blank)"),
+         QStringLiteral("Added: SupervisorShift1: HALVORSEN"),
          {}, {}},
         {"the precautions",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {

@@ -178,12 +178,26 @@ QString storedNowText(const db::AsRead &held, const db::Recordset &now)
         if (!differ.isEmpty())
             lines << columnsText(names, is, differ);
     }
-    for (qsizetype i = paired; i < added.size(); ++i)
-        lines << QStringLiteral("Added: ") + columnsText(names, now.rows().at(added.at(i)), told);
+    // A row added or gone is told by what it holds: its blank columns are
+    // nothing she could act on, and would bury the one that is filled.
+    const auto filled = [&](const QVector<QVariant> &row) {
+        QList<int> columns;
+        for (const int c : told) {
+            if (shown(row.value(c)) != QLatin1String("(blank)"))
+                columns << c;
+        }
+        return columns;
+    };
+    for (qsizetype i = paired; i < added.size(); ++i) {
+        const QVector<QVariant> &row = now.rows().at(added.at(i));
+        if (const QList<int> columns = filled(row); !columns.isEmpty())
+            lines << QStringLiteral("Added: ") + columnsText(names, row, columns);
+    }
     for (qsizetype i = paired; i < gone.size(); ++i) {
         const QVariantList &was = heldRows.at(gone.at(i));
-        lines << QStringLiteral("No longer stored: ")
-                     + columnsText(names, QVector<QVariant>(was.cbegin(), was.cend()), told);
+        const QVector<QVariant> row(was.cbegin(), was.cend());
+        if (const QList<int> columns = filled(row); !columns.isEmpty())
+            lines << QStringLiteral("No longer stored: ") + columnsText(names, row, columns);
     }
     if (lines.isEmpty())
         return {};
