@@ -16,11 +16,19 @@
 
 namespace {
 
-const QString kChanged = QStringLiteral(
-    "The mark-up type was changed at another station since this window read it. Nothing was saved; your entries are "
-    "still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
-// A type deleted meanwhile is told as deleted.
-const QString kDeleted = QString(kChanged).replace(QLatin1String("was changed"), QLatin1String("was deleted"));
+const QString kShowNow = QStringLiteral("\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
+/// The words she is told when another station changed the type she edits:
+/// what is stored now of what changed, beside her entries.
+QString changed(const QString &storedNow)
+{
+    return QStringLiteral("The mark-up type was changed at another station since this window read it. Nothing was saved; "
+                          "your entries are still on the screen.\r\n\r\nStored now:\r\n")
+           + storedNow + kShowNow;
+}
+// A type deleted meanwhile is told as deleted, with nothing stored now.
+const QString kDeleted = QStringLiteral("The mark-up type was deleted at another station since this window read it. Nothing "
+                                        "was saved; your entries are still on the screen.")
+                         + kShowNow;
 const QString kSure = QStringLiteral("Are you sure you want to save this entry?");
 const QString kSaved = QStringLiteral("Mark up successfully saved.");
 
@@ -55,14 +63,18 @@ TEST_F(ChargesTwoStationsTest, AMarkUpTypeChangedAtAnotherStationIsNotSavedOver)
         QStringList told;
         QString storedAfter;
     } cases[] = {
-        {"mark-up changed", "UPDATE STATION..tbNurseMarkUp SET MarkUp = 0.4 WHERE MarkupID = '001'", {kSure, kChanged},
+        {"mark-up changed", "UPDATE STATION..tbNurseMarkUp SET MarkUp = 0.4 WHERE MarkupID = '001'",
+         {kSure, changed(QStringLiteral("MarkUp: 0.4"))},
          QStringLiteral("0.4|SCHEDULED HOLIDAY SERVICE|A|*")},
         {"description changed",
-         "UPDATE STATION..tbNurseMarkUp SET Description = 'HOLIDAY SERVICE' WHERE MarkupID = '001'", {kSure, kChanged},
+         "UPDATE STATION..tbNurseMarkUp SET Description = 'HOLIDAY SERVICE' WHERE MarkupID = '001'",
+         {kSure, changed(QStringLiteral("Description: HOLIDAY SERVICE"))},
          QStringLiteral("0.3|HOLIDAY SERVICE|A|*")},
-        {"made inactive", "UPDATE STATION..tbNurseMarkUp SET Status = 'I' WHERE MarkupID = '001'", {kSure, kChanged},
+        {"made inactive", "UPDATE STATION..tbNurseMarkUp SET Status = 'I' WHERE MarkupID = '001'",
+         {kSure, changed(QStringLiteral("Status: I"))},
          QStringLiteral("0.3|SCHEDULED HOLIDAY SERVICE|I|*")},
-        {"operation changed", "UPDATE STATION..tbNurseMarkUp SET Operation = '+' WHERE MarkupID = '001'", {kSure, kChanged},
+        {"operation changed", "UPDATE STATION..tbNurseMarkUp SET Operation = '+' WHERE MarkupID = '001'",
+         {kSure, changed(QStringLiteral("Operation: +"))},
          QStringLiteral("0.3|SCHEDULED HOLIDAY SERVICE|A|+")},
         {"deleted", "DELETE FROM STATION..tbNurseMarkUp WHERE MarkupID = '001'", {kSure, kDeleted},
          QStringLiteral("(none)")},
@@ -96,7 +108,7 @@ TEST_F(ChargesTwoStationsTest, AMarkUpTypeChangedAtAnotherStationIsNotSavedOver)
         EXPECT_EQ(script.messages(), c.told);
         EXPECT_EQ(stored(QStringLiteral("001")), c.storedAfter);
         EXPECT_EQ(logLines(), logsBefore);
-        if (c.told.last() == kChanged || c.told.last() == kDeleted) {
+        if (c.told.last() != kSaved) {
             EXPECT_EQ(form.txtMarkup->text(), QStringLiteral("0.35")) << "her typing stays";
             EXPECT_TRUE(form.cmdSave->isEnabled()) << "still editing";
             EXPECT_EQ(form.txtCode->text(), QStringLiteral("001"));
@@ -162,7 +174,7 @@ TEST_F(ChargesTwoStationsTest, YesShowsTheStoredTypeAndHerNextSaveGoesOverIt)
     other.execute(QStringLiteral("UPDATE STATION..tbNurseMarkUp SET Description = 'HOLIDAY SERVICE' WHERE MarkupID = '001'"));
     script.answer(ui::vbYes).answer(ui::vbYes);
     form.cmdSave->click();
-    EXPECT_EQ(script.messages(), (QStringList{kSure, kChanged}));
+    EXPECT_EQ(script.messages(), (QStringList{kSure, changed(QStringLiteral("Description: HOLIDAY SERVICE"))}));
     EXPECT_EQ(form.txtDesc->text(), QStringLiteral("HOLIDAY SERVICE")) << "Yes shows what is stored now";
     EXPECT_EQ(form.txtMarkup->text(), QStringLiteral("0.3"));
     EXPECT_TRUE(form.txtDesc->isEnabled() && form.cmdSave->isEnabled()) << "still open for her edit";

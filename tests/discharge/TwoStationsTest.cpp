@@ -37,12 +37,14 @@ namespace {
 
 enum class Window { CaseRateOrder, PlainOrder, Sheet, SheetV3, SheetNew, HomeCarePlan, PlanTemplate, DiagnosisEditor };
 
-/// The words she is told when another station changed what her window read.
-QString changed(const QString &subject, const QString &by)
+/// The words she is told when another station changed what her window read:
+/// who and when, where the rows record it, and what is stored now of what
+/// changed, beside her entries.
+QString changed(const QString &subject, const QString &by, const QString &storedNow)
 {
     return subject + QStringLiteral(" was changed at another station since this window read it") + by
-           + QStringLiteral(". Nothing was saved; your entries are still on the screen.\r\n\r\n"
-                            "Show what is stored now? Your entries on the screen will be replaced by it.");
+           + QStringLiteral(". Nothing was saved; your entries are still on the screen.\r\n\r\nStored now:\r\n") + storedNow
+           + QStringLiteral("\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
 }
 
 const QString kProcessed = QStringLiteral("Sorry, transaction will not proceed. Discharge notice was already processed. "
@@ -328,7 +330,10 @@ TEST_F(TwoStationsTest, TheFeeResetLeavesAFeeAddedAtAnotherStation)
         order.cmdResetDoctors->click();
         EXPECT_FALSE(db.connection().inTransaction());
         ASSERT_FALSE(script.messages().isEmpty());
-        EXPECT_EQ(script.messages().last(), changed(QStringLiteral("The discharge order's fee list"), {}));
+        EXPECT_EQ(script.messages().last(),
+                  changed(QStringLiteral("The discharge order's fee list"), {},
+                          QStringLiteral("Added: DoctorID: D0106; DoctorName: BALDWIN, PETER; PF: 3000; OrderNumber: 1; "
+                                         "CaseType: (blank); RoleID: (blank)")));
         EXPECT_EQ(logLines(), logsBefore) << "no log line of a reset not made";
     });
     EXPECT_EQ(storedNow("SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?"),
@@ -577,7 +582,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Torn{"FinalDiagnosisEditor", Window::DiagnosisEditor, "TBPATIENTDIAGNOSIS", Shown::FirstCode}),
     [](const ::testing::TestParamInfo<Torn> &info) { return std::string(info.param.name); });
 
-const QString kAt = QStringLiteral(" (by 10457, 12/12/2026 9:15 AM)");
+const QString kAt = QStringLiteral(" (by MORGAN, DAVID, 12/12/2026 9:15 AM)");
 
 INSTANTIATE_TEST_SUITE_P(
     Discharge, TwoStationsTest,
@@ -586,7 +591,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OrderSavedAgain", Window::CaseRateOrder,
              "UPDATE STATION..tbNurseDischargeNotice SET Remarks = 'AS B SAVED', NoticeDate = '2026-12-12 09:15:00' "
              "WHERE IDNum = ?",
-             changed(QStringLiteral("The discharge order"), QStringLiteral(" (12/12/2026 9:15 AM)")),
+             changed(QStringLiteral("The discharge order"), QStringLiteral(" (12/12/2026 9:15 AM)"),
+                     QStringLiteral("Remarks: AS B SAVED")),
              "SELECT Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?", QStringLiteral("AS B SAVED")},
         Case{"OrderSentToBilling", Window::CaseRateOrder,
              "UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'F' WHERE IDNum = ?", kProcessed,
@@ -597,22 +603,24 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
              QStringLiteral("P|AS FIRST SAVED")},
         Case{"FeeChanged", Window::CaseRateOrder, "UPDATE STATION..tbNurseProfFees SET PF = 9000 WHERE IDNum = ?",
-             changed(QStringLiteral("The discharge order's fee list"), {}),
+             changed(QStringLiteral("The discharge order's fee list"), {}, QStringLiteral("PF: 9000")),
              "SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?",
              QStringLiteral("D0101:9000.0")},
         Case{"DoctorAdded", Window::CaseRateOrder,
              "INSERT INTO STATION..tbNurseProfFees (IDNum, DoctorID, DoctorName, PF, OrderNumber, CaseType) "
              "VALUES (?, 'D0106', 'BALDWIN, PETER', 3000, 1, '')",
-             changed(QStringLiteral("The discharge order's fee list"), {}),
+             changed(QStringLiteral("The discharge order's fee list"), {},
+                     QStringLiteral("Added: DoctorID: D0106; DoctorName: BALDWIN, PETER; PF: 3000; OrderNumber: 1; "
+                                    "CaseType: (blank); RoleID: (blank)")),
              "SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?",
              QStringLiteral("D0101:4500.0,D0106:3000.0")},
         Case{"CodesChanged", Window::CaseRateOrder, "UPDATE STATION..tbPxICDRVS SET CASETYPE = '2' WHERE IDNUM = ?",
-             changed(QStringLiteral("The final diagnosis ICD/RVS list"), {}),
+             changed(QStringLiteral("The final diagnosis ICD/RVS list"), {}, QStringLiteral("CASETYPE: 2")),
              "SELECT CASETYPE FROM STATION..tbPxICDRVS WHERE IDNUM = ?", QStringLiteral("2")},
         Case{"ChecklistTicked", Window::CaseRateOrder,
              "INSERT INTO STATION..tbNurse_BillingCheckList (IDNum, ItemNo, UserID, TransDate) "
              "VALUES (?, 2, '10457', '2026-12-12 09:15:00')",
-             changed(QStringLiteral("The billing checklist"), kAt),
+             changed(QStringLiteral("The billing checklist"), kAt, QStringLiteral("Added: ItemNo: 2")),
              "SELECT group_concat(ItemNo || ':' || UserID) FROM STATION..tbNurse_BillingCheckList WHERE IDNum = ?",
              QStringLiteral("1:10231,2:10457")},
         Case{"OrderNobodyElseTouched", Window::CaseRateOrder, nullptr, {},
@@ -639,7 +647,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PlainOrderSavedAgain", Window::PlainOrder,
              "UPDATE STATION..tbNurseDischargeNotice SET Remarks = 'AS B SAVED', NoticeDate = '2026-12-12 09:15:00' "
              "WHERE IDNum = ?",
-             changed(QStringLiteral("The discharge order"), QStringLiteral(" (12/12/2026 9:15 AM)")),
+             changed(QStringLiteral("The discharge order"), QStringLiteral(" (12/12/2026 9:15 AM)"),
+                     QStringLiteral("Remarks: AS B SAVED")),
              "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
              QStringLiteral("S|AS B SAVED")},
         Case{"PlainOrderNobodyElseTouched", Window::PlainOrder, nullptr, {},
@@ -650,7 +659,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SheetChanged", Window::Sheet,
              "UPDATE STATION..tbNurseDischargeInstructions SET Instructions = 'AS B WROTE', UpdatedBy = '10457', "
              "UpdatedDate = '2026-12-12 09:15:00' WHERE IDNum = ?",
-             changed(QStringLiteral("The discharge instructions sheet"), kAt),
+             changed(QStringLiteral("The discharge instructions sheet"), kAt, QStringLiteral("Instructions: AS B WROTE")),
              "SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?", QStringLiteral("AS B WROTE")},
         Case{"SheetNobodyElseTouched", Window::Sheet, nullptr, {},
              "SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?",
@@ -660,7 +669,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TakeHomeMedicinesChanged", Window::SheetV3,
              "INSERT INTO STATION..tbNurseDischargeMedications (IDNum, Drug, UserID, Transdate) "
              "VALUES (?, 'CEFUROXIME 500 MG TAB', '10457', '2026-12-12 09:15:00')",
-             changed(QStringLiteral("The take-home medicine list"), kAt),
+             changed(QStringLiteral("The take-home medicine list"), kAt, QStringLiteral("Added: ")),
              "SELECT group_concat(Drug) FROM STATION..tbNurseDischargeMedications WHERE IDNum = ?",
              QStringLiteral("CEFUROXIME 500 MG TAB")},
         Case{"SheetV3NobodyElseTouched", Window::SheetV3, nullptr, {},
@@ -669,7 +678,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReturnAppointmentAdded", Window::SheetNew,
              "INSERT INTO STATION..tbNurseDischargeReturnAppointment (Idnum, Doctor, UserID, Transdate) "
              "VALUES (?, 'LIM, ROSA', '10457', '2026-12-12 09:15:00')",
-             changed(QStringLiteral("The return appointment list"), kAt),
+             changed(QStringLiteral("The return appointment list"), kAt, QStringLiteral("Added: ")),
              "SELECT group_concat(Doctor) FROM STATION..tbNurseDischargeReturnAppointment WHERE Idnum = ?",
              QStringLiteral("LIM, ROSA")},
         Case{"SheetNewNobodyElseTouched", Window::SheetNew, nullptr, {},
@@ -679,14 +688,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HomeCarePlanSavedMeanwhile", Window::HomeCarePlan,
              "INSERT INTO STATION..tbNurseHomeCarePlan (IDNum, GuardianName, UserID, TransDate) "
              "VALUES (?, 'PEDRO REYES', '10457', '2026-12-12 09:15:00')",
-             changed(QStringLiteral("The home care plan"), kAt),
+             changed(QStringLiteral("The home care plan"), kAt,
+                     QStringLiteral("Added: ActivityLevel: (blank); DietInstruction: (blank); Treatment: (blank); "
+                                    "WhatToObserve: (blank); Consideration: (blank); DescriptionID: (blank); DocName: (blank); "
+                                    "DocDate: (blank); ReceivedBy: (blank); ReceivedDate: (blank); GuardianName: PEDRO REYES; "
+                                    "DischargeNurse: (blank)")),
              "SELECT GuardianName FROM STATION..tbNurseHomeCarePlan WHERE IDNum = ?", QStringLiteral("PEDRO REYES")},
         Case{"HomeCarePlanNobodyElseTouched", Window::HomeCarePlan, nullptr, {},
              "SELECT GuardianName FROM STATION..tbNurseHomeCarePlan WHERE IDNum = ?", QStringLiteral("TYPED AT THIS STATION")},
         // The final-diagnosis editor.
         Case{"FinalDiagnosisCodesChanged", Window::DiagnosisEditor,
              "UPDATE STATION..tbPxICDRVS SET CASETYPE = '2', ICDDescription = 'AS B SETTLED' WHERE IDNUM = ?",
-             changed(QStringLiteral("The final diagnosis ICD/RVS list"), {}),
+             changed(QStringLiteral("The final diagnosis ICD/RVS list"), {},
+                     QStringLiteral("CASETYPE: 2; ICDDescription: AS B SETTLED")),
              "SELECT CASETYPE || '|' || ICDDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ?", QStringLiteral("2|AS B SETTLED")},
         Case{"FinalDiagnosisNobodyElseTouched", Window::DiagnosisEditor, nullptr, {},
              "SELECT count(*) FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ? AND DIAGNOSISID = 'J18.9'", QStringLiteral("1")},
@@ -694,7 +708,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TemplateChanged", Window::PlanTemplate,
              "UPDATE STATION..tbHCPInterpretation SET ActivityLevel = 'AS B WROTE', UserID = '10457', "
              "TransDate = '2026-12-12 09:15:00' WHERE Code = 901",
-             changed(QStringLiteral("The home care plan template"), kAt),
+             changed(QStringLiteral("The home care plan template"), kAt, QStringLiteral("ActivityLevel: AS B WROTE")),
              "SELECT ActivityLevel FROM STATION..tbHCPInterpretation WHERE Code = 901", QStringLiteral("AS B WROTE")},
         Case{"TemplateNobodyElseTouched", Window::PlanTemplate, nullptr, {},
              "SELECT ActivityLevel FROM STATION..tbHCPInterpretation WHERE Code = 901",

@@ -15,11 +15,19 @@
 
 namespace {
 
-const QString kRequestChanged = QStringLiteral(
-    "The schedule request was changed at another station since this window read it. Nothing was saved; your entries "
-    "are still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
-// A request deleted meanwhile is told as deleted.
-const QString kRequestDeleted = QString(kRequestChanged).replace(QLatin1String("was changed"), QLatin1String("was deleted"));
+const QString kShowNow = QStringLiteral("\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
+/// The words she is told when another station changed the request she
+/// edits: what is stored now of what changed, beside her entries.
+QString requestChanged(const QString &storedNow)
+{
+    return QStringLiteral("The schedule request was changed at another station since this window read it. Nothing was "
+                          "saved; your entries are still on the screen.\r\n\r\nStored now:\r\n")
+           + storedNow + kShowNow;
+}
+// A request deleted meanwhile is told as deleted, with nothing stored now.
+const QString kRequestDeleted = QStringLiteral("The schedule request was deleted at another station since this window read "
+                                               "it. Nothing was saved; your entries are still on the screen.")
+                                + kShowNow;
 const QString kUpdated = QStringLiteral("Successfully updated schedule request.");
 const QString kNoLongerPending = QStringLiteral("This request is no longer pending.");
 
@@ -78,11 +86,12 @@ TEST_F(RequestsTwoStationsTest, AScheduleRequestChangedAtAnotherStationIsNotUpda
     } cases[] = {
         {"procedure changed", "UPDATE SCHEDULE..tbCLSchedule SET ProcedureName = 'PCI OF THE RCA', RecordStatus = 'U' "
                               "WHERE ScheduleID = ?",
-         kRequestChanged, QStringLiteral("PCI OF THE RCA|NPO|09:30:00|U")},
+         requestChanged(QStringLiteral("ProcedureName: PCI OF THE RCA")), QStringLiteral("PCI OF THE RCA|NPO|09:30:00|U")},
         {"remarks changed", "UPDATE SCHEDULE..tbCLSchedule SET Remarks = 'FASTING FROM MIDNIGHT' WHERE ScheduleID = ?",
-         kRequestChanged, QStringLiteral("CORONARY ANGIOGRAPHY|FASTING FROM MIDNIGHT|09:30:00|P")},
-        {"time moved", "UPDATE SCHEDULE..tbCLSchedule SET StartTime = '13:00:00' WHERE ScheduleID = ?", kRequestChanged,
-         QStringLiteral("CORONARY ANGIOGRAPHY|NPO|13:00:00|P")},
+         requestChanged(QStringLiteral("Remarks: FASTING FROM MIDNIGHT")),
+         QStringLiteral("CORONARY ANGIOGRAPHY|FASTING FROM MIDNIGHT|09:30:00|P")},
+        {"time moved", "UPDATE SCHEDULE..tbCLSchedule SET StartTime = '13:00:00' WHERE ScheduleID = ?",
+         requestChanged(QStringLiteral("StartTime: 13:00:00")), QStringLiteral("CORONARY ANGIOGRAPHY|NPO|13:00:00|P")},
         {"deleted", "DELETE FROM SCHEDULE..tbCLSchedule WHERE ScheduleID = ?", kRequestDeleted, QStringLiteral("(none)")},
         // The cath lab's confirmation is the procedure's own check, in its words.
         {"confirmed by the cath lab", "UPDATE SCHEDULE..tbCLSchedule SET RecordStatus = 'C' WHERE ScheduleID = ?",
@@ -101,7 +110,8 @@ TEST_F(RequestsTwoStationsTest, AScheduleRequestChangedAtAnotherStationIsNotUpda
             other.execute(db::Sql(QString::fromLatin1(c.otherWrites), {key}));
         script.clearShown();
         signs();
-        if (c.told == kRequestChanged || c.told == kRequestDeleted)
+        const bool refused = c.told.endsWith(kShowNow);
+        if (refused)
             script.pressOnBox(Qt::Key_Return); // Enter takes No: her entries stay
         else
             script.answer(ui::vbOK);
@@ -110,7 +120,7 @@ TEST_F(RequestsTwoStationsTest, AScheduleRequestChangedAtAnotherStationIsNotUpda
         EXPECT_EQ(script.messages(), QStringList{c.told});
         EXPECT_EQ(storedRequest(key), c.storedAfter);
         EXPECT_EQ(logLines(), logsBefore);
-        if (c.told == kRequestChanged || c.told == kRequestDeleted) {
+        if (refused) {
             EXPECT_EQ(form.txtOperation[1]->text(), QStringLiteral("PCI OF THE LAD")) << "her typing stays";
             EXPECT_EQ(form.cmdSaveReq->text(), QStringLiteral("&Update")) << "still in edit";
         } else {
@@ -132,7 +142,7 @@ TEST_F(RequestsTwoStationsTest, YesShowsTheStoredRequestAndHerNextUpdateGoesOver
     signs();
     script.answer(ui::vbYes);
     form.cmdSaveReq->click();
-    EXPECT_EQ(script.messages(), QStringList{kRequestChanged});
+    EXPECT_EQ(script.messages(), QStringList{requestChanged(QStringLiteral("Remarks: FASTING"))});
     EXPECT_EQ(form.txtRemarks->toPlainText(), QStringLiteral("FASTING")) << "Yes shows what is stored now";
     EXPECT_EQ(form.txtOperation[1]->text(), QStringLiteral("CORONARY ANGIOGRAPHY"));
     EXPECT_EQ(form.cmdSaveReq->text(), QStringLiteral("&Update"));

@@ -101,17 +101,19 @@ TEST_F(StationTwoStationsTest, ASaveOverWhatAnotherStationChangedIsRefusedAndHer
         const char *name;
         const char *otherWrites; ///< "" when nobody else writes
         const char *told;        ///< the subject she is told changed, "" when saved
+        const char *storedNow;   ///< what she is told is stored now of what changed
         QString storedAfter;     ///< TakeHomeMeds as stored after her Save
     };
     const Case cases[] = {
         {"a hospital switch", "UPDATE PATIENT_DATA..tbHospitalInfo SET TakeHomeMeds = 1", "The control panel's hospital section",
-         QStringLiteral("1")},
+         "TakeHomeMeds: 1", QStringLiteral("1")},
         {"a nursing switch", "UPDATE STATION..tbNursing_Settings SET RequireHtWt = 1", "The control panel's nursing section",
-         QStringLiteral("0")},
+         "RequireHtWt: 1", QStringLiteral("0")},
         {"a named setting",
          "INSERT INTO STATION..tbNurseSetup (Field, value, Description, status) VALUES ('DisableLBCancellation', '1', '', '1')",
-         "The control panel's section of named settings", QStringLiteral("0")},
-        {"nobody else wrote", "", "", QStringLiteral("0")},
+         "The control panel's section of named settings", "Added: Field: DisableLBCancellation; value: 1; status: 1",
+         QStringLiteral("0")},
+        {"nobody else wrote", "", "", "", QStringLiteral("0")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,8 +139,8 @@ TEST_F(StationTwoStationsTest, ASaveOverWhatAnotherStationChangedIsRefusedAndHer
             EXPECT_EQ(script.messages().first(),
                       QLatin1String(c.told)
                           + QStringLiteral(" was changed at another station since this window read it. Nothing was saved; "
-                                           "your entries are still on the screen.")
-                          + kShowNow);
+                                           "your entries are still on the screen.\r\n\r\nStored now:\r\n")
+                          + QLatin1String(c.storedNow) + kShowNow);
         } else {
             EXPECT_EQ(script.messages(),
                       QStringList{QStringLiteral("Some changes may take in effect only after restarting the program.")});
@@ -225,8 +227,9 @@ TEST_F(StationTwoStationsTest, RightsChangedAtAnotherStationAreNotSavedOverUnsee
         if (refused) {
             EXPECT_EQ(script.messages(),
                       QStringList{QStringLiteral("The nurse's list of user rights was changed at another station since this "
-                                                 "window read it (by 10231, 12/18/2026 9:15 AM). Nothing was saved; your "
-                                                 "entries are still on the screen.")
+                                                 "window read it (by HARPER, ELLEN, 12/18/2026 9:15 AM). Nothing was saved; "
+                                                 "your entries are still on the screen.\r\n\r\nStored now:\r\n"
+                                                 "EmployeeRights: |1")
                                   + kShowNow});
             // Yes shows the rights as stored; her Save then goes over them.
             script.clearShown();

@@ -46,28 +46,30 @@ TEST_F(CheckDataTwoStationsTest, AnotherStationsDietOrDiagnosisSinceHerOpeningIs
     {
         const char *name;
         const char *subject;              // nullptr: nobody else wrote her rows, the save goes through
+        const char *storedNow;            // what she is told is stored now of what changed
         std::function<void()> otherStation;
         bool showStored = false;          // Yes to "Show what is stored now?"
         QString dietAfter;
         QString complaintAfter;           // what the history holds afterwards
     };
     const QList<Case> cases{
-        {"a new diet ordered at another station", "The patient's diet",
+        {"a new diet ordered at another station", "The patient's diet", "DietID: D03; Diet: LOW SALT, LOW FAT DIET",
          [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'D03' WHERE IDNum = ?"), {kCheckDataPatient}); },
          false, QStringLiteral("D03"), QString()},
-        {"the chief complaint charted at another station", "The patient's admission history",
+        {"the chief complaint charted at another station", "The patient's admission history", "ChiefComplaint: FELL AT HOME",
          [this] {
              db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ChiefComplaint = 'FELL AT HOME' WHERE IDNum = ?"),
                      {kCheckDataPatient});
          },
          false, QStringLiteral("D01"), QStringLiteral("FELL AT HOME")},
         {"the admitting diagnosis corrected at another station, what is stored shown", "The patient's admission history",
+         "ADMDiagnosis: SEPTIC ARTHRITIS",
          [this] {
              db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = 'SEPTIC ARTHRITIS' WHERE IDNum = ?"),
                      {kCheckDataPatient});
          },
          true, QStringLiteral("D01"), QString()},
-        {"another patient's diet ordered meanwhile", nullptr,
+        {"another patient's diet ordered meanwhile", nullptr, nullptr,
          [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'D03' WHERE IDNum <> ?"), {kCheckDataPatient}); },
          false, QStringLiteral("D01"), kCheckDataComplaint},
     };
@@ -113,8 +115,9 @@ TEST_F(CheckDataTwoStationsTest, AnotherStationsDietOrDiagnosisSinceHerOpeningIs
         EXPECT_EQ(script.messages().front(),
                   QLatin1String(c.subject)
                       + QStringLiteral(" was changed at another station since this window read it. Nothing was saved; your "
-                                       "entries are still on the screen.\r\n\r\nShow what is stored now? Your entries on the "
-                                       "screen will be replaced by it."));
+                                       "entries are still on the screen.\r\n\r\nStored now:\r\n")
+                      + QLatin1String(c.storedNow)
+                      + QStringLiteral("\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it."));
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(stationLog(kCheckDataPatient), QStringList());
         if (c.showStored)

@@ -17,10 +17,15 @@
 namespace workspaceTwoStations {
 
 const QString kPatient = QStringLiteral("2610486");
-const QString kLinesChanged = QStringLiteral(
-    "The list of unit-dose medicines was changed at another station since this window read it. Nothing was saved; "
-    "your entries are still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen will be "
-    "replaced by it.");
+/// The words she is told when another station changed the lines she marks:
+/// what is stored now of what changed, beside her marks.
+QString linesChanged(const QString &storedNow)
+{
+    return QStringLiteral("The list of unit-dose medicines was changed at another station since this window read it. "
+                          "Nothing was saved; your entries are still on the screen.\r\n\r\nStored now:\r\n")
+           + storedNow
+           + QStringLiteral("\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
+}
 
 class WorkspaceTwoStationsTest : public WardOrdersTest
 {
@@ -66,23 +71,24 @@ TEST_F(WorkspaceTwoStationsTest, UnitDoseMarksChangedAtAnotherStationAreNotSaved
     {
         const char *name;
         const char *otherWrites; ///< on the other station's connection; none: nobody else wrote
-        bool refused;
+        const char *told; ///< what is stored now, as she is told it; none: her save goes through
         QStringList storedAfter;
     } cases[] = {
         {"the same line stopped", "UPDATE STATION..tbNurseUnitDose SET Status = 'R', UpdatedBy = '10231' WHERE UnitDoseID = 1",
-         true, {"R|10231", " |", "R|10231", "P|"}},
+         "Status: R", {"R|10231", " |", "R|10231", "P|"}},
         {"the same line continued by the pharmacy's correction",
-         "UPDATE STATION..tbNurseUnitDose SET Status = 'P' WHERE UnitDoseID = 1", true, {"P|", " |", "R|10231", "P|"}},
+         "UPDATE STATION..tbNurseUnitDose SET Status = 'P' WHERE UnitDoseID = 1", "Status: P",
+         {"P|", " |", "R|10231", "P|"}},
         {"another line continued", "UPDATE STATION..tbNurseUnitDose SET Status = ' ', UpdatedBy = '10231' WHERE UnitDoseID = 3",
-         false, {"R|10457", " |", " |10231", "P|"}},
-        {"a line verified by the pharmacy", "UPDATE STATION..tbNurseUnitDose SET Status = ' ' WHERE UnitDoseID = 4", false,
+         nullptr, {"R|10457", " |", " |10231", "P|"}},
+        {"a line verified by the pharmacy", "UPDATE STATION..tbNurseUnitDose SET Status = ' ' WHERE UnitDoseID = 4", nullptr,
          {"R|10457", " |", "R|10231", " |"}},
         {"another patient's line stopped",
-         "UPDATE STATION..tbNurseUnitDose SET Status = 'R', UpdatedBy = '10231' WHERE IDNum <> '2610486'", false,
+         "UPDATE STATION..tbNurseUnitDose SET Status = 'R', UpdatedBy = '10231' WHERE IDNum <> '2610486'", nullptr,
          {"R|10457", " |", "R|10231", "P|"}},
-        {"nobody else wrote", nullptr, false, {"R|10457", " |", "R|10231", "P|"}},
+        {"nobody else wrote", nullptr, nullptr, {"R|10457", " |", "R|10231", "P|"}},
         {"a line added by the pharmacy",
-         "INSERT INTO STATION..tbNurseUnitDose (IDNum, ItemID, Status) VALUES ('2610486', 'PH-0001', 'P')", false,
+         "INSERT INTO STATION..tbNurseUnitDose (IDNum, ItemID, Status) VALUES ('2610486', 'PH-0001', 'P')", nullptr,
          {"R|10457", " |", "R|10231", "P|", "P|"}},
     };
     const db::Recordset loaded = db.rows(QStringLiteral("STATION..tbNurseUnitDose"), QStringLiteral("1 = 1"));
@@ -95,22 +101,23 @@ TEST_F(WorkspaceTwoStationsTest, UnitDoseMarksChangedAtAnotherStationAreNotSaved
         ASSERT_EQ(lines(), asLoaded);
         const int logsBefore = logLines();
         script.clearShown();
+        const bool refused = c.told != nullptr;
         showList([&](frmStopMeds &list) {
             ui::FlexGrid &grid = *list.mshflexMeds;
             doubleClick(grid, 1, 0); // continuing -> stopped
             if (c.otherWrites)
                 other.execute(QString::fromLatin1(c.otherWrites));
-            if (c.refused)
+            if (refused)
                 script.pressOnBox(Qt::Key_Return); // Enter takes No: her marks stay
             list.cmdOption[0]->click();
             EXPECT_FALSE(db.connection().inTransaction());
-            if (c.refused) {
+            if (refused) {
                 EXPECT_TRUE(ui::isLoaded<frmStopMeds>());
                 EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"NO", "YES", "NO", ""})) << "her marks stay";
                 testsupport::closeUnasked(list);
             }
         });
-        EXPECT_EQ(script.messages(), c.refused ? QStringList{kLinesChanged} : QStringList());
+        EXPECT_EQ(script.messages(), refused ? QStringList{linesChanged(QLatin1String(c.told))} : QStringList());
         EXPECT_EQ(lines(), c.storedAfter);
         EXPECT_EQ(logLines(), logsBefore);
         EXPECT_FALSE(ui::isLoaded<frmStopMeds>());
@@ -131,7 +138,7 @@ TEST_F(WorkspaceTwoStationsTest, YesShowsTheStoredMarksAndHerNextSaveGoesOverThe
         doubleClick(grid, 2, 0);
         list.cmdOption[0]->click();
     });
-    EXPECT_EQ(script.messages(), QStringList{kLinesChanged});
+    EXPECT_EQ(script.messages(), QStringList{linesChanged(QStringLiteral("Status: R"))});
     EXPECT_FALSE(ui::isLoaded<frmStopMeds>());
     EXPECT_EQ(lines(), (QStringList{"R|10231", "R|10457", "R|10231", "P|"}));
 }
