@@ -43,7 +43,8 @@ enum class Window { CaseRateOrder, PlainOrder, Sheet, SheetV3, SheetNew, HomeCar
 QString changed(const QString &subject, const QString &by, const QString &storedNow)
 {
     return subject + QStringLiteral(" was changed at another station since this window read it") + by
-           + QStringLiteral(". Nothing was saved; your entries are still on the screen.\r\n\r\nStored now:\r\n") + storedNow
+           + QStringLiteral(". Nothing was saved; your entries are still on the screen.")
+           + (storedNow.isEmpty() ? QString() : QStringLiteral("\r\n\r\nStored now:\r\n") + storedNow)
            + QStringLiteral("\r\n\r\nShow what is stored now? Your entries on the screen will be replaced by it.");
 }
 
@@ -332,8 +333,7 @@ TEST_F(TwoStationsTest, TheFeeResetLeavesAFeeAddedAtAnotherStation)
         ASSERT_FALSE(script.messages().isEmpty());
         EXPECT_EQ(script.messages().last(),
                   changed(QStringLiteral("The discharge order's fee list"), {},
-                          QStringLiteral("Added: DoctorID: D0106; DoctorName: BALDWIN, PETER; PF: 3000; OrderNumber: 1; "
-                                         "CaseType: (blank); RoleID: (blank)")));
+                          QStringLiteral("Added: DoctorID: D0106; DoctorName: BALDWIN, PETER; PF: 3000; OrderNumber: 1")));
         EXPECT_EQ(logLines(), logsBefore) << "no log line of a reset not made";
     });
     EXPECT_EQ(storedNow("SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?"),
@@ -610,8 +610,7 @@ INSTANTIATE_TEST_SUITE_P(
              "INSERT INTO STATION..tbNurseProfFees (IDNum, DoctorID, DoctorName, PF, OrderNumber, CaseType) "
              "VALUES (?, 'D0106', 'BALDWIN, PETER', 3000, 1, '')",
              changed(QStringLiteral("The discharge order's fee list"), {},
-                     QStringLiteral("Added: DoctorID: D0106; DoctorName: BALDWIN, PETER; PF: 3000; OrderNumber: 1; "
-                                    "CaseType: (blank); RoleID: (blank)")),
+                     QStringLiteral("Added: DoctorID: D0106; DoctorName: BALDWIN, PETER; PF: 3000; OrderNumber: 1")),
              "SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?",
              QStringLiteral("D0101:4500.0,D0106:3000.0")},
         Case{"CodesChanged", Window::CaseRateOrder, "UPDATE STATION..tbPxICDRVS SET CASETYPE = '2' WHERE IDNUM = ?",
@@ -669,7 +668,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TakeHomeMedicinesChanged", Window::SheetV3,
              "INSERT INTO STATION..tbNurseDischargeMedications (IDNum, Drug, UserID, Transdate) "
              "VALUES (?, 'CEFUROXIME 500 MG TAB', '10457', '2026-12-12 09:15:00')",
-             changed(QStringLiteral("The take-home medicine list"), kAt, QStringLiteral("Added: ")),
+             changed(QStringLiteral("The take-home medicine list"), kAt, QString()),
              "SELECT group_concat(Drug) FROM STATION..tbNurseDischargeMedications WHERE IDNum = ?",
              QStringLiteral("CEFUROXIME 500 MG TAB")},
         Case{"SheetV3NobodyElseTouched", Window::SheetV3, nullptr, {},
@@ -678,7 +677,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReturnAppointmentAdded", Window::SheetNew,
              "INSERT INTO STATION..tbNurseDischargeReturnAppointment (Idnum, Doctor, UserID, Transdate) "
              "VALUES (?, 'LIM, ROSA', '10457', '2026-12-12 09:15:00')",
-             changed(QStringLiteral("The return appointment list"), kAt, QStringLiteral("Added: ")),
+             changed(QStringLiteral("The return appointment list"), kAt, QString()),
              "SELECT group_concat(Doctor) FROM STATION..tbNurseDischargeReturnAppointment WHERE Idnum = ?",
              QStringLiteral("LIM, ROSA")},
         Case{"SheetNewNobodyElseTouched", Window::SheetNew, nullptr, {},
@@ -689,10 +688,7 @@ INSTANTIATE_TEST_SUITE_P(
              "INSERT INTO STATION..tbNurseHomeCarePlan (IDNum, GuardianName, UserID, TransDate) "
              "VALUES (?, 'PEDRO REYES', '10457', '2026-12-12 09:15:00')",
              changed(QStringLiteral("The home care plan"), kAt,
-                     QStringLiteral("Added: ActivityLevel: (blank); DietInstruction: (blank); Treatment: (blank); "
-                                    "WhatToObserve: (blank); Consideration: (blank); DescriptionID: (blank); DocName: (blank); "
-                                    "DocDate: (blank); ReceivedBy: (blank); ReceivedDate: (blank); GuardianName: PEDRO REYES; "
-                                    "DischargeNurse: (blank)")),
+                     QStringLiteral("Added: GuardianName: PEDRO REYES")),
              "SELECT GuardianName FROM STATION..tbNurseHomeCarePlan WHERE IDNum = ?", QStringLiteral("PEDRO REYES")},
         Case{"HomeCarePlanNobodyElseTouched", Window::HomeCarePlan, nullptr, {},
              "SELECT GuardianName FROM STATION..tbNurseHomeCarePlan WHERE IDNum = ?", QStringLiteral("TYPED AT THIS STATION")},

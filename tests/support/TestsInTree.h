@@ -18,12 +18,12 @@ inline QString treeFileText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-/// "Suite.Case" of each TEST_F of the .cpp files under `testsFolder` whose
+/// "Suite.Case" of each TEST_F (or TEST_P) of the .cpp files under `testsFolder` whose
 /// body holds one of `calls`: the tests that really run a sweep a table
 /// names.
 inline QSet<QString> testsWhoseBodyHolds(const QString &testsFolder, const QStringList &calls)
 {
-    static const QRegularExpression test(QStringLiteral(R"(^TEST_F\((\w+),\s*(\w+)\))"), QRegularExpression::MultilineOption);
+    static const QRegularExpression test(QStringLiteral(R"(^TEST_[FP]\((\w+),\s*(\w+)\))"), QRegularExpression::MultilineOption);
     QSet<QString> found;
     QDirIterator it(testsFolder, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -46,7 +46,7 @@ const WindowRow kWindows[] = {
      "a date's sheet, as the window opens, another date is picked or the date is reset; Save replaces the date's record"},
     {"records/ProfileTab.cpp", "ProfileReadWholeTest.EachFaultAtEachStatementOfTheReadingLosesNoStoredField",
      "Edit reads a profile not read whole again before it is edited"},
-    {"records/frmDoctors.cpp", "DoctorsTest.EachFaultAtEachStatementOfTheReadingLosesNoStoredDoctor"},
+    {"records/frmDoctors.cpp", "DoctorsReadingFaults.EachFaultAtEachStatementOfTheReadingLosesNoStoredDoctor"},
     {"station/frmControlPanel.cpp", "ControlPanelTest.EachFaultAtEachStatementOfTheOpeningLosesNoStoredSwitch",
      "the hospital's switches, as the panel opens and as Cancel reads them again; Save writes every switch back"},
 };

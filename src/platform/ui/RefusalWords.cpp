@@ -175,6 +175,10 @@ QString storedNowText(const db::AsRead &held, const db::Recordset &now)
             if (!db::sameStoredValue(was.value(c), is.value(c)) && shown(was.value(c)) != shown(is.value(c)))
                 differ << c;
         }
+        // A line of a list is named by its first column, so that she knows
+        // which line the change is on.
+        if (!differ.isEmpty() && heldRows.size() > 1 && !differ.contains(told.first()))
+            differ.prepend(told.first());
         if (!differ.isEmpty())
             lines << columnsText(names, is, differ);
     }

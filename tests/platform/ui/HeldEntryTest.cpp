@@ -253,7 +253,7 @@ TEST(HeldEntryTest, StoredNowListsTheHeldColumnsThatDiffer)
          rows({{QStringLiteral("PARA"), 2, QStringLiteral("10231")}, {QStringLiteral("AMOX"), 1.0, QStringLiteral("10232")}}), {}},
         {"one quantity changed",
          rows({{QStringLiteral("PARA"), 2, QStringLiteral("10232")}, {QStringLiteral("AMOX"), 3, QStringLiteral("10231")}}),
-         QStringLiteral("Stored now:\r\nQuantity: 3")},
+         QStringLiteral("Stored now:\r\nCode: AMOX; Quantity: 3")},
         {"a line added", rows({{QStringLiteral("PARA"), 2, QStringLiteral("10232")}, {QStringLiteral("AMOX"), 1, QStringLiteral("10232")},
                                {QStringLiteral("CEFU"), 4, QStringLiteral("10231")}}),
          QStringLiteral("Stored now:\r\nAdded: Code: CEFU; Quantity: 4")},
