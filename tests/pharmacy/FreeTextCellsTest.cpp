@@ -148,7 +148,7 @@ protected:
         return FreeTextEntry{
             name,
             [this, formName, codes, names, price](const auto &step) {
-                request<F>(formName, [&](F &form) {
+                this->template request<F>(formName, [&](F &form) {
                     twoLines(form, codes, names, price);
                     step(form);
                 });

@@ -30,6 +30,11 @@ const QStringList kKitsOwn{QStringLiteral("UPDLOCK"), QStringLiteral("HOLDLOCK")
 /// The files of the area folders that still write them, each with what
 /// is left to move to the kit's declared conditions.
 const QMap<QString, const char *> kBeingConverted{
+    // Whether a result still awaits, or a patient is still new, is the
+    // answer of the hospital's own procedure (the station's list), not rows
+    // of a table the kit could read under a lock: it is asked inside the
+    // save's transaction, and an answer that no longer lists it ends the
+    // save with nothing written.
     {QStringLiteral("results/LabResultList.cpp"), "the acknowledgement's refusal of a result taken meanwhile"},
     {QStringLiteral("station/frmNewPatients.cpp"), "the acknowledgement's refusal of a patient taken meanwhile"},
 };
