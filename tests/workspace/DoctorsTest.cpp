@@ -155,34 +155,30 @@ TEST_F(DoctorsTest, SlotsComeFromTheAdmissionAndTheLoadingProcedure)
     });
 }
 
-TEST_F(DoctorsTest, OlderLoadingProceduresFillOnlyTheSlotsTheyReturn)
+TEST_F(DoctorsTest, OlderLoadingProceduresLeaveEverySlotAsTheAdmissionHoldsIt)
 {
-    // The slots now show the doctors of the rows the save holds, read from
-    // the admission itself; what an older loading procedure leaves out is
-    // still shown from the admission. Which of the two an older database's
-    // slots should follow is open.
-    GTEST_SKIP() << "the slots show the admission's held doctors, not the older procedure's";
+    // The slots show the doctors of the rows her Save writes back, read from
+    // the admission itself: what she sees is what the save holds. An older
+    // loading procedure that returns fewer slots, or no row, blanks none of
+    // them (a blank slot saved would remove the admission's doctor).
     const QString load = QStringLiteral("STATION..Nurse_LoadPxDoctors");
     struct Case
     {
         const char *name;
         QString procedure;
-        QString slot2, slot7;
     };
     const Case cases[] = {
         {"only the third to fifth attending doctors",
          QStringLiteral("SELECT 'D0105' AS ADr3Code, 'EASTWOOD, JUNE MARGARET' AS ADr3Name, '' AS ADr4Code, '' AS ADr4Name, "
-                        "'' AS ADr5Code, '' AS ADr5Name WHERE ?1 = ?1"),
-         QStringLiteral("D0105"), QString()},
-        {"no row for the admission", QStringLiteral("SELECT 'D0105' AS ADr3Code WHERE ?1 = ?1 AND 1 = 0"), QString(), QString()},
+                        "'' AS ADr5Code, '' AS ADr5Name WHERE ?1 = ?1")},
+        {"no row for the admission", QStringLiteral("SELECT 'D0105' AS ADr3Code WHERE ?1 = ?1 AND 1 = 0")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db::registerStandInProcedureSql(load, c.procedure);
         showDoctors(false, [&](frmDoctors &doctors) {
-            EXPECT_EQ(doctors.txtDoctor[2]->text(), c.slot2);
-            EXPECT_EQ(doctors.txtDoctor[7]->text(), c.slot7);
-            // The admission's own doctors come from the admission.
+            EXPECT_EQ(doctors.txtDoctor[2]->text(), QStringLiteral("D0103"));
+            EXPECT_EQ(doctors.txtDoctor[7]->text(), QStringLiteral("D0104"));
             EXPECT_EQ(doctors.txtDoctor[0]->text(), QStringLiteral("D0102"));
             EXPECT_EQ(doctors.txtDoctor[6]->text(), QStringLiteral("D0111"));
         });
