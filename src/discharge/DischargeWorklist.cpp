@@ -7,6 +7,8 @@
 #include "discharge/DischargeCore.h"
 #include "lookups/LookupValues.h"
 #include "lookups/PatientValue.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
@@ -417,6 +419,7 @@ void DischargeWorklist::mshFlexDcrList_DblClick()
     if (!mshFlexDcrList->isEnabled() || record < 0 || record >= m_list.recordCount())
         return;
     modStart::GetServerDate();
+    m_work.forgetAsRead(m_write);
     SavedFinalDiagnosis.clear();
     SelectedRoom.clear();
     SelectedDoctorCode.clear();
@@ -456,8 +459,27 @@ void DischargeWorklist::mshFlexDcrList_DblClick()
     imgPatient->show();
     lblPatient->show();
 
-    const QString resultCode = discharge::GetSavedResultID(idNum);
-    const QString dispositionCode = discharge::GetSavedDispositionID(idNum);
+    // What her Save writes back over (the result, the disposition and the
+    // final diagnosis) is read once, as the boxes show it, and held: another
+    // station's choice or diagnosis stored meanwhile refuses her Save rather
+    // than being written over. Both in one trip.
+    const db::HeldRows choiceRows{.subject = QStringLiteral("The patient's result and disposition"),
+                                  .table = QStringLiteral("PATIENT_DATA..tbPatient"),
+                                  .columns = {QStringLiteral("ResultID"), QStringLiteral("DispositionID")},
+                                  .where = QStringLiteral("IDNum = ?"),
+                                  .values = {idNum}};
+    const db::HeldRows diagnosisRows{.subject = QStringLiteral("The patient's final diagnosis"),
+                                     .table = QStringLiteral("PATIENT_DATA..tbPatientHistory"),
+                                     .columns = {QStringLiteral("FinalDiagnosis")},
+                                     .where = QStringLiteral("IDNum = ?"),
+                                     .values = {idNum}};
+    db::Batch reads(db::shared());
+    reads.add(choiceRows.question()).add(diagnosisRows.question());
+    const QList<db::Recordset> held = reads.runResults();
+    m_work.holdAsRead(m_write, db::AsRead(choiceRows, held.at(0)));
+    m_work.holdAsRead(m_write, db::AsRead(diagnosisRows, held.at(1)));
+    const QString resultCode = held.at(0).eof() ? QString() : held.at(0).text(QStringLiteral("ResultID"));
+    const QString dispositionCode = held.at(0).eof() ? QString() : held.at(0).text(QStringLiteral("DispositionID"));
     if (showsLists()) {
         cboDisposition->setEditText(discharge::GetDispositionName(dispositionCode));
         cboResult->setEditText(discharge::GetResultName(resultCode));
@@ -476,8 +498,8 @@ void DischargeWorklist::mshFlexDcrList_DblClick()
         optDisposition_Click(disposition - 1);
     }
 
-    if (validated) {
-        SavedFinalDiagnosis = search->Admission().History().FinalDiagnosis;
+    if (!held.at(1).eof()) {
+        SavedFinalDiagnosis = held.at(1).text(QStringLiteral("FinalDiagnosis"));
         txtFinalDiagnosis->setPlainText(SavedFinalDiagnosis);
     }
     if (modStart::IsAllowNurseToDischarge) {

@@ -467,6 +467,67 @@ TEST_F(DischargeWorklistTest, SaveOnlyRecordsTheInformationAndNeverDischarges)
     EXPECT_EQ(written(), (QStringList{"|4|4", "", "||", "SEPSIS|", log}));
 }
 
+// Another station stores the patient's final diagnosis, or his result and
+// disposition, after her worklist showed him: her Save (the information
+// only, or the discharge) writes nothing over it, tells her what is stored
+// now, and keeps her entries on the screen.
+TEST_F(DischargeWorklistTest, AChoiceOrDiagnosisStoredAtAnotherStationMeanwhileIsNeverWrittenOver)
+{
+    struct Case
+    {
+        const char *name;
+        bool informationOnly;
+        const char *otherStation;
+        QString told;
+    };
+    const QString close = QStringLiteral("\r\n\r\nClose this window and open it again to see what is stored now.");
+    const Case cases[] = {
+        {"the information, over a final diagnosis", true,
+         "UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'PNEUMONIA, RIGHT LOWER LOBE' WHERE IDNum = ?",
+         QStringLiteral("The patient's final diagnosis was changed at another station since this window read it. Nothing was "
+                        "saved; your entries are still on the screen.\r\n\r\nStored now:\r\n"
+                        "FinalDiagnosis: PNEUMONIA, RIGHT LOWER LOBE")
+             + close},
+        {"the discharge, over a result and disposition", false,
+         "UPDATE PATIENT_DATA..tbPatient SET ResultID = '1', DispositionID = '3' WHERE IDNum = ?",
+         QStringLiteral("The patient's result and disposition was changed at another station since this window read it. "
+                        "Nothing was saved; your entries are still on the screen.\r\n\r\nStored now:\r\n"
+                        "ResultID: 1; DispositionID: 3")
+             + close},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::NurseResultDispositionOnly = c.informationOnly;
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL, ResultID = NULL, DispositionID = NULL "
+                               "WHERE IDNum = ?"),
+                {kIdNum});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = NULL WHERE IDNum = ?"), {kIdNum});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        script.clearShown();
+        QStringList before;
+        withWorklist([&](frmDischargeComm &list) {
+            pickListed(list);
+            choose(list, 1, 3);
+            list.txtFinalDiagnosis->setPlainText(QStringLiteral("SEPSIS"));
+            db.exec(QString::fromLatin1(c.otherStation), {kIdNum});
+            before = written();
+            // She answers Yes to the question and signs; the refusal is hers
+            // to read.
+            signAs(kNurse);
+            script.answerAsNurse({[](const ui::ShownDialog &box) { return box.buttons == ui::vbYesNo ? ui::vbYes : 0; }});
+            list.lblExit[1]->click();
+            EXPECT_EQ(list.txtFinalDiagnosis->toPlainText(), QStringLiteral("SEPSIS")) << "her entries stay";
+            EXPECT_EQ(list.tabDcr->Tab(), 1) << "she stays on the patient";
+        });
+        ASSERT_FALSE(script.messages().isEmpty());
+        EXPECT_EQ(script.messages().constLast(), c.told);
+        EXPECT_FALSE(script.messages().contains(QStringLiteral("Information successfully saved.")));
+        EXPECT_FALSE(script.messages().contains(QStringLiteral("Patient successfully discharged.")));
+        EXPECT_EQ(written(), before) << "nothing was written over the other station's";
+        EXPECT_FALSE(db.connection().inTransaction());
+    }
+}
+
 TEST_F(DischargeWorklistTest, ARefusedDischargeOrAFailurePartWayWritesNothingAndKeepsTheEntries)
 {
     modStart::AutoBillingDate = true;
