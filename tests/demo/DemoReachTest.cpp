@@ -42,6 +42,7 @@
 #include "pharmacy/frmPharmacyRequest.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/StandInDatabase.h"
+#include "patient_list/frmReportDate.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
@@ -51,7 +52,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "lookups/LookupValues.h"
 #include "records/frmAdministeredMeds.h"
+#include "records/frmNurseShift.h"
 #include "records/frmCBGResult.h"
 #include "records/ClinicalSummaryTab.h"
 #include "records/ProfileTab.h"
@@ -439,6 +442,7 @@ public:
     void DrummondsFundShowsFromTheChargeWindow();
     void PembertonsClaimSlipsPrintFromThePatientList();
     void TheSecondComputersProfileSaveIsRefusedOverTheFirstsAllergy();
+    void TheShiftsSheetListsTheDoseGivenInItsHours();
 
     void confirmVance(bool zorv);
     /// The patient opened from the list as a double-click opens him; `work`
@@ -696,6 +700,58 @@ void DemoReach::ADoseOfAnIssuedMedicineIsRecorded()
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ? AND ItemID = 'PH-PIPT45'"),
                        {QLatin1String(kAbernathy.idNum)}),
               1);
+}
+
+void DemoReach::TheShiftsSheetListsTheDoseGivenInItsHours()
+{
+    logIn(kMedicalWardNurse);
+    openPatient(kAbernathy);
+    // The dose the row "a dose recorded" gave, on the sheet of the shift it
+    // was given in (the night's hours after midnight belong to the day the
+    // night began).
+    const QDateTime given = lookups::toDateTime(
+        db.rows(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ? AND ItemID = 'PH-PIPT45'"),
+                {QLatin1String(kAbernathy.idNum)})
+            .field(QStringLiteral("AdministeredDate")));
+    ASSERT_TRUE(given.isValid());
+    const int hour = given.time().hour();
+    const QString shift = hour >= 6 && hour < 14    ? QStringLiteral("6AM-2PM")
+                          : hour >= 14 && hour < 22 ? QStringLiteral("2PM-10PM")
+                                                    : QStringLiteral("10PM-6AM");
+    const QDate day = hour < 6 ? given.date().addDays(-1) : given.date();
+    QString printed;
+    script().onModal(QStringLiteral("frmAdministeredMeds"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmAdministeredMeds &>(dialog);
+        EXPECT_FALSE(form.cmdSheetPerShift->isHidden()) << "the switch shows \"Sheet per Shift\"";
+        script().onModal(QStringLiteral("frmReportDate"), [&](QDialog &asked) {
+            auto &date = static_cast<frmReportDate &>(asked);
+            date.dtpDate->setDate(day);
+            date.cmdOption[0]->click();
+        });
+        script().onModal(QStringLiteral("frmNurseShift"), [&](QDialog &asked) {
+            auto &chooser = static_cast<frmNurseShift &>(asked);
+            EXPECT_EQ(chooser.cboShifts->count(), 3);
+            chooser.cboShifts->setCurrentText(shift);
+            chooser.cmdOption[0]->click();
+        });
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("shift.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            text.waitForFinished(30000);
+            printed = QString::fromUtf8(text.readAllStandardOutput());
+        });
+        form.cmdSheetPerShift->click();
+        form.close();
+    });
+    frmAdministeredMeds &form = ui::form<frmAdministeredMeds>();
+    form.Patient = kAbernathy.inWork();
+    form.Nurse = modUserChecks::Signer{QLatin1String(kMedicalWardNurse.code), {}, {}};
+    ui::showModal(form);
+    EXPECT_TRUE(printed.contains(QLatin1String("Medication Sheet per Shift"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Shift: ") + shift)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLatin1String("PIPERACILLIN"))) << printed.toStdString();
 }
 
 void DemoReach::ACodeBlueIsLoggedAndPrintedWithTheShippedOne()
@@ -3794,6 +3850,10 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("a past stay's laboratory and pulmonary results (its neurology, rehabilitation and nuclear tabs stay hidden)",
         &DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown);
     row("two computers on one ward", &DemoReach::TheSecondComputersProfileSaveIsRefusedOverTheFirstsAllergy);
+    row("a shift's medication sheet",
+        "INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('ShowMedSheetByShift', '1', '1'); "
+        "INSERT INTO \"STATION.tbNurseShifts\" (Shift, Status) VALUES ('6AM-2PM', '1'), ('2PM-10PM', '1'), ('10PM-6AM', '1')");
+    row("a shift's medication sheet", &DemoReach::TheShiftsSheetListsTheDoseGivenInItsHours);
 }
 
 TEST_F(JeqDemo, TheTableIsFollowedTopToBottom)
